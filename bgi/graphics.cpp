@@ -1,0 +1,215 @@
+// graphics.cpp - the BGI calls: state, trace, and the hand-off to the
+// rasterizer and the backend.
+//
+// Sections: state - start-up (initwindow) - input (kbhit and the sink) -
+// pages - drawing.
+#include "bgi/graphics.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bgi/backend.h"
+#include "bgi/colour.h"
+#include "bgi/page.h"
+#include "bgi/png_writer.h"
+#include "bgi/raster.h"
+#include "bgi/script_backend.h"
+#include "bgi/sdl_backend.h"
+#include "bgi/trace.h"
+
+namespace bgi {
+namespace {
+
+// ---- state ----------------------------------------------------------------
+
+struct State : InputSink {
+    int active = 0, visual = 0;
+    int colour = WHITE;
+    int fill_pattern = SOLID_FILL, fill_colour = WHITE;
+    MouseHandler handlers[4] = {};  // messages 512 .. 515
+    bool key_seen = false;
+    bool started = false;
+    std::unique_ptr<Backend> backend;
+    const char* shots_dir = nullptr;
+    long long shots_count = 0;
+    bool shots_failed = false;
+
+    void mouse(int code, int x, int y) override {
+        trace().call("event", {code, x, y});
+        MouseHandler h = handlers[code - WM_MOUSEMOVE];
+        if (h) h(x, y);
+    }
+    void key() override {
+        trace().call("event key");
+        key_seen = true;
+    }
+    void close() override {
+        trace().call("event close");
+        key_seen = true;
+    }
+    void shot(const std::string& path) override {
+        std::string error;
+        if (!write_png(path, page(visual), error))
+            std::fprintf(stderr, "BGI_SCRIPT: cannot write picture %s: %s\n", path.c_str(), error.c_str());
+    }
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool valid_page(int n) { return n >= 0 && n < kPageCount; }
+
+const char* env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+std::string program_name() {
+#ifdef __GLIBC__
+    if (program_invocation_short_name && *program_invocation_short_name)
+        return program_invocation_short_name;
+#endif
+    return "bgi";
+}
+
+}  // namespace
+}  // namespace bgi
+
+using namespace bgi;
+
+// ---- start-up ---------------------------------------------------------------
+
+void initwindow(int width, int height) {
+    State& s = state();
+    if (const char* path = env("BGI_TRACE"); path && !trace().on() && !s.started) trace().open(path);
+    trace().call("initwindow", {width, height});
+    if (s.started) return;
+    s.started = true;
+    s.shots_dir = env("BGI_SHOTS");
+
+    const std::string name = program_name();
+    if (const char* script = env("BGI_SCRIPT")) {
+        ParsedScript parsed = load_script(script);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "%s\n", parsed.error.c_str());
+            trace().flush();
+            std::exit(2);
+        }
+        s.backend = make_script_backend(std::move(parsed.commands));
+        return;
+    }
+    if (!env("DISPLAY") && !env("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "%s: no display to open a window on (DISPLAY is not set); "
+                     "to run without one, set BGI_SCRIPT to a script of mouse commands\n",
+                     name.c_str());
+        trace().flush();
+        std::exit(2);
+    }
+    std::string error;
+    s.backend = make_sdl_backend(name, error);
+    if (!s.backend) {
+        std::fprintf(stderr, "%s: %s; to run without a window, set BGI_SCRIPT to a script of mouse commands\n",
+                     name.c_str(), error.c_str());
+        trace().flush();
+        std::exit(2);
+    }
+    s.backend->show(page(s.visual));
+}
+
+void registermousehandler(int kind, MouseHandler handler) {
+    trace().call("registermousehandler", {kind});
+    if (kind >= WM_MOUSEMOVE && kind <= WM_LBUTTONDBLCLK) state().handlers[kind - WM_MOUSEMOVE] = handler;
+}
+
+// ---- input ------------------------------------------------------------------
+
+int kbhit() {
+    State& s = state();
+    if (s.backend) s.backend->poll(s);
+    int r = s.key_seen ? 1 : 0;
+    trace().call("kbhit", {r});
+    trace().flush();
+    return r;
+}
+
+// ---- pages ------------------------------------------------------------------
+
+void setactivepage(int n) {
+    trace().call("setactivepage", {n});
+    if (valid_page(n)) state().active = n;
+}
+
+void setvisualpage(int n) {
+    State& s = state();
+    trace().call("setvisualpage", {n});
+    if (valid_page(n)) s.visual = n;
+    if (s.backend) s.backend->show(page(s.visual));
+    if (s.shots_dir) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/%06lld.png", ++s.shots_count);
+        std::string path = std::string(s.shots_dir) + name, error;
+        if (!write_png(path, page(s.visual), error) && !s.shots_failed) {
+            s.shots_failed = true;
+            std::fprintf(stderr, "BGI_SHOTS: cannot write %s: %s\n", path.c_str(), error.c_str());
+        }
+    }
+}
+
+void clearviewport() {
+    trace().call("clearviewport");
+    clear_page(page(state().active));
+}
+
+// ---- drawing ----------------------------------------------------------------
+
+void setcolor(int c) {
+    trace().call("setcolor", {c});
+    state().colour = c;
+}
+
+void setfillstyle(int pattern, int c) {
+    trace().call("setfillstyle", {pattern, c});
+    state().fill_pattern = pattern;
+    state().fill_colour = c;
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    trace().call("line", {x1, y1, x2, y2});
+    draw_line(page(state().active), x1, y1, x2, y2, colour_rgb(state().colour));
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    trace().call("rectangle", {left, top, right, bottom});
+    draw_rectangle(page(state().active), left, top, right, bottom, colour_rgb(state().colour));
+}
+
+void fillpoly(int n, int* points) {
+    State& s = state();
+    if (trace().on()) {
+        // The count, then the corners as passed.
+        static int args[4097];
+        int count = 1;
+        args[0] = n;
+        for (int i = 0; points && i < n && count + 2 <= 4097; ++i) {
+            args[count++] = points[2 * i];
+            args[count++] = points[2 * i + 1];
+        }
+        trace().call("fillpoly", args, count);
+    }
+    if (n < 1 || !points) return;
+    Page& p = page(s.active);
+    std::uint32_t fill = s.fill_pattern == EMPTY_FILL ? 0u : colour_rgb(s.fill_colour);
+    fill_polygon(p, points, n, fill);
+    std::uint32_t outline = colour_rgb(s.colour);
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        draw_line(p, points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], outline);
+    }
+}

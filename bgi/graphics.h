@@ -1,0 +1,61 @@
+// graphics.h - the BGI calls the programs draw through, and their constants.
+//
+// Drawing area: 800 x 600 pixels, origin at the top-left corner, x to the
+// right, y downward. Four pages (0-3), each a whole picture; all drawing goes
+// to the active page, the window shows the visual page. Both start at 0, and
+// every page starts black.
+//
+// Lines are one pixel wide, 8-connected, with both end pixels drawn. Every
+// primitive is clipped to the page: any int coordinates are valid, only the
+// visible pixels are touched, and the cost follows what is visible.
+//
+// Colours: 0-15 are the palette below; a value with bit 26 set is an RGB
+// colour word (red bits 0-7, green 8-15, blue 16-23). Any other value is
+// read as palette entry (value & 15). A page number outside 0-3 leaves the
+// active or visual page as it was.
+//
+// Mouse handlers run only inside kbhit(), in the order the messages came.
+// The environment variables BGI_SCRIPT, BGI_TRACE and BGI_SHOTS turn on the
+// scripted run, the call trace and the page pictures (see the README).
+#pragma once
+
+enum colors {
+    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
+    DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+};
+
+enum fill_styles { EMPTY_FILL, SOLID_FILL };
+
+// Windows mouse message numbers.
+constexpr int WM_MOUSEMOVE = 512;
+constexpr int WM_LBUTTONDOWN = 513;
+constexpr int WM_LBUTTONUP = 514;
+constexpr int WM_LBUTTONDBLCLK = 515;
+
+// Builds an RGB colour word.
+constexpr int COLOR(int r, int g, int b) {
+    return 0x4000000 | (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
+
+using MouseHandler = void (*)(int x, int y);
+
+// Opens the window (or starts the scripted run). Exits with status 2 when
+// neither a display nor a script is there, or when the script is malformed.
+void initwindow(int width, int height);
+void registermousehandler(int kind, MouseHandler handler);
+// Runs the waiting mouse messages, then 1 if a key (or the close box) has
+// come since the start, else 0. The key is never consumed.
+int kbhit();
+
+void setactivepage(int page);
+void setvisualpage(int page);
+void clearviewport();
+void setcolor(int colour);
+// EMPTY_FILL fills with black; every other pattern fills solid.
+void setfillstyle(int pattern, int colour);
+
+void line(int x1, int y1, int x2, int y2);
+void rectangle(int left, int top, int right, int bottom);
+// Fills the interior (even-odd) in the fill colour, then draws the closed
+// outline in the current colour. n < 1 or a null array draws nothing.
+void fillpoly(int n, int* points);

@@ -1,0 +1,95 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "bgi/raster.h"
+
+namespace bgi {
+
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+i64 floor_div(i128 n, i64 d) {  // d > 0
+    i128 q = n / d;
+    if (n % d != 0 && n < 0) --q;
+    return static_cast<i64>(q);
+}
+
+// Smallest a in [lo, hi] with pred(a), pred false then true; hi + 1 if none.
+template <class Pred>
+i64 first_true(i64 lo, i64 hi, Pred pred) {
+    i64 end = hi + 1;
+    while (lo < end) {
+        i64 mid = lo + (end - lo) / 2;
+        if (pred(mid)) end = mid; else lo = mid + 1;
+    }
+    return lo;
+}
+
+// Walks a line along its major axis a (a0 <= a1, |b1 - b0| <= a1 - a0).
+// Steep lines have y as their major axis.
+template <bool Steep>
+void walk(Page& p, i64 a0, i64 b0, i64 a1, i64 b1, std::uint32_t rgb) {
+    constexpr i64 kMajor = Steep ? kHeight : kWidth;
+    constexpr i64 kMinor = Steep ? kWidth : kHeight;
+    auto plot = [&](i64 a, i64 b) {
+        if constexpr (Steep) p.px[a][b] = rgb; else p.px[b][a] = rgb;
+    };
+    const i64 da = a1 - a0, db = b1 - b0;
+    if (da == 0) {
+        if (a0 >= 0 && a0 < kMajor && b0 >= 0 && b0 < kMinor) plot(a0, b0);
+        return;
+    }
+    // Minor coordinate at a: b0 + floor((2 (a - a0) db + da) / (2 da)).
+    auto minor = [&](i64 a) { return b0 + floor_div(i128(2) * (a - a0) * db + da, 2 * da); };
+
+    // Clip the major range to the page, then to where the minor one is on it;
+    // minor() is monotone, so each bound is a binary search.
+    i64 lo = std::max<i64>(a0, 0), hi = std::min<i64>(a1, kMajor - 1);
+    if (lo > hi) return;
+    if (db >= 0) {
+        lo = first_true(lo, hi, [&](i64 a) { return minor(a) >= 0; });
+        hi = first_true(lo, hi, [&](i64 a) { return minor(a) > kMinor - 1; }) - 1;
+    } else {
+        lo = first_true(lo, hi, [&](i64 a) { return minor(a) <= kMinor - 1; });
+        hi = first_true(lo, hi, [&](i64 a) { return minor(a) < 0; }) - 1;
+    }
+    if (lo > hi) return;
+
+    // Bresenham from the first visible pixel, with its exact error term.
+    i128 n = i128(2) * (lo - a0) * db + da;
+    const i64 step = 2 * da;
+    i64 q = floor_div(n, step);
+    i64 r = static_cast<i64>(n - i128(q) * step);
+    i64 b = b0 + q;
+    for (i64 a = lo; a <= hi; ++a) {
+        plot(a, b);
+        r += 2 * db;
+        if (r >= step) { r -= step; ++b; }
+        else if (r < 0) { r += step; --b; }
+    }
+}
+
+}  // namespace
+
+void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    i64 dx = i64(x1) - x0, dy = i64(y1) - y0;
+    if (std::llabs(dx) >= std::llabs(dy)) {
+        if (x0 <= x1) walk<false>(p, x0, y0, x1, y1, rgb);
+        else walk<false>(p, x1, y1, x0, y0, rgb);
+    } else {
+        if (y0 <= y1) walk<true>(p, y0, x0, y1, x1, rgb);
+        else walk<true>(p, y1, x1, y0, x0, rgb);
+    }
+}
+
+void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint32_t rgb) {
+    draw_line(p, left, top, right, top, rgb);
+    draw_line(p, right, top, right, bottom, rgb);
+    draw_line(p, right, bottom, left, bottom, rgb);
+    draw_line(p, left, bottom, left, top, rgb);
+}
+
+}  // namespace bgi

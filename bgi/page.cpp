@@ -1,0 +1,15 @@
+#include "bgi/page.h"
+
+#include <algorithm>
+
+namespace bgi {
+
+namespace {
+Page pages[kPageCount];  // zero-initialised: black
+}
+
+Page& page(int n) { return pages[n]; }
+
+void clear_page(Page& p) { std::fill(&p.px[0][0], &p.px[0][0] + kWidth * kHeight, 0u); }
+
+}  // namespace bgi

@@ -1,0 +1,41 @@
+#include "bgi/png_writer.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace bgi {
+
+bool write_png(const std::string& path, const Page& p, std::string& error) {
+    static unsigned char rgb[kHeight][kWidth * 3];
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint32_t c = p.px[y][x];
+            rgb[y][3 * x] = static_cast<unsigned char>(c >> 16);
+            rgb[y][3 * x + 1] = static_cast<unsigned char>(c >> 8);
+            rgb[y][3 * x + 2] = static_cast<unsigned char>(c);
+        }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.format = PNG_FORMAT_RGB;
+    bool ok = png_image_write_to_stdio(&image, f, 0, rgb, kWidth * 3, nullptr) != 0;
+    if (!ok) error = image.message;
+    if (std::fclose(f) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    png_image_free(&image);
+    return ok;
+}
+
+}  // namespace bgi

@@ -1,0 +1,28 @@
+// raster.h - the software rasterizer: lines, rectangle outlines, polygon fills.
+//
+// Pixel centres sit at integer coordinates; (0, 0) is the top-left pixel.
+// - draw_line: one pixel wide, 8-connected, both ends drawn. Along the major
+//   axis every step advances one pixel; the minor coordinate is the exact
+//   line value rounded half up. Ends are ordered first, so a line and its
+//   reverse cover the same pixels.
+// - draw_rectangle: the four edges of the axis-parallel rectangle, as lines.
+// - fill_polygon: the even-odd interior, sampled at pixel centres offset by
+//   half a pixel (a pixel (x, y) is inside when (x + 0.5, y + 0.5) is); a
+//   polygon of zero area fills nothing. The outline is not part of it.
+// All of them accept any int coordinates: they are clipped to the page, touch
+// only visible pixels, take time proportional to what is visible, and do all
+// intermediate arithmetic in wide integers, so nothing overflows.
+#pragma once
+
+#include <cstdint>
+
+#include "bgi/page.h"
+
+namespace bgi {
+
+void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb);
+void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint32_t rgb);
+// pts holds n (x, y) pairs; the polygon closes from the last back to the first.
+void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);
+
+}  // namespace bgi

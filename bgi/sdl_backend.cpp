@@ -1,0 +1,205 @@
+#include "bgi/sdl_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+namespace bgi {
+
+bool is_program_key(SDL_Keycode key, Uint16 modifiers) {
+    // Alt combinations are system keys.
+    if (modifiers & KMOD_ALT) return false;
+    if (key >= SDLK_F1 && key <= SDLK_F9) return true;
+    switch (key) {
+        case SDLK_RETURN: case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_TAB:
+        case SDLK_PAGEUP: case SDLK_PAGEDOWN: case SDLK_END: case SDLK_HOME:
+        case SDLK_LEFT: case SDLK_RIGHT: case SDLK_UP: case SDLK_DOWN:
+        case SDLK_INSERT: case SDLK_DELETE: case SDLK_CLEAR:
+            return true;
+        default:
+            break;
+    }
+    // The keypad types digits and signs, or moves like the cursor block;
+    // its centre key with Num Lock off counts too.
+    if (key >= SDLK_KP_DIVIDE && key <= SDLK_KP_PERIOD) return true;
+    if (key == SDLK_KP_EQUALS) return true;
+    // Every other key that types a character: keys without the scancode
+    // flag carry their character as the key code.
+    return key >= SDLK_SPACE && !(key & SDLK_SCANCODE_MASK) && key != SDLK_DELETE;
+}
+
+namespace {
+
+class SdlBackend : public Backend {
+public:
+    bool open(const std::string& title, std::string& error) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   kWidth, kHeight, SDL_WINDOW_RESIZABLE);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_)
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        if (!texture_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        window_id_ = SDL_GetWindowID(window_);
+        return true;
+    }
+
+    ~SdlBackend() override {
+        destroy();
+        SDL_Quit();
+    }
+
+    void poll(InputSink& sink) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_MOUSEMOTION:
+                    if (e.motion.windowID == window_id_) deliver(sink, 512, e.motion.x, e.motion.y);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.windowID == window_id_)
+                        press(sink, e.button);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.windowID == window_id_)
+                        deliver(sink, 514, e.button.x, e.button.y);
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.windowID == window_id_ && is_program_key(e.key.keysym.sym, e.key.keysym.mod))
+                        sink.key();
+                    break;
+                case SDL_QUIT:
+                    close(sink);
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.windowID != window_id_) break;
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) close(sink);
+                    else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        present();
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void show(const Page& p) override {
+        if (!texture_) return;
+        SDL_UpdateTexture(texture_, nullptr, p.px, kWidth * sizeof(std::uint32_t));
+        present();
+    }
+
+private:
+    // Where the page sits in a w x h area: scaled to fit, aspect kept, centred.
+    static SDL_Rect fit(int w, int h) {
+        SDL_Rect r;
+        if (static_cast<long long>(w) * kHeight <= static_cast<long long>(h) * kWidth) {
+            r.w = w;
+            r.h = static_cast<int>(static_cast<long long>(w) * kHeight / kWidth);
+        } else {
+            r.h = h;
+            r.w = static_cast<int>(static_cast<long long>(h) * kWidth / kHeight);
+        }
+        r.x = (w - r.w) / 2;
+        r.y = (h - r.h) / 2;
+        return r;
+    }
+
+    void present() {
+        if (!renderer_) return;
+        int w, h;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_Rect dest = fit(w, h);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+        SDL_RenderPresent(renderer_);
+    }
+
+    // Maps a window position into the drawing area; false when it falls
+    // outside the window or on the bars around the page.
+    bool map(int wx, int wy, int& x, int& y) const {
+        int w, h;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (wx < 0 || wy < 0 || wx >= w || wy >= h) return false;
+        SDL_Rect r = fit(w, h);
+        if (r.w <= 0 || r.h <= 0) return false;
+        long long mx = static_cast<long long>(wx - r.x) * kWidth, my = static_cast<long long>(wy - r.y) * kHeight;
+        if (mx < 0 || my < 0) return false;
+        mx /= r.w;
+        my /= r.h;
+        if (mx >= kWidth || my >= kHeight) return false;
+        x = static_cast<int>(mx);
+        y = static_cast<int>(my);
+        return true;
+    }
+
+    void deliver(InputSink& sink, int code, int wx, int wy) {
+        int x, y;
+        if (window_ && map(wx, wy, x, y)) sink.mouse(code, x, y);
+    }
+
+    // Windows' double-click rule, on our own clock: SDL's click count uses a
+    // wider radius.
+    void press(InputSink& sink, const SDL_MouseButtonEvent& b) {
+        int x, y;
+        if (!window_ || !map(b.x, b.y, x, y)) return;
+        bool dbl = have_press_ && !last_was_double_ && b.timestamp - last_time_ <= 500 &&
+                   std::abs(b.x - last_x_) <= 2 && std::abs(b.y - last_y_) <= 2;
+        have_press_ = true;
+        last_was_double_ = dbl;
+        last_time_ = b.timestamp;
+        last_x_ = b.x;
+        last_y_ = b.y;
+        sink.mouse(dbl ? 515 : 513, x, y);
+    }
+
+    void close(InputSink& sink) {
+        if (!window_) return;
+        // The window goes at once; the pass in progress ends the program.
+        destroy();
+        sink.close();
+    }
+
+    void destroy() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    Uint32 window_id_ = 0;
+    bool have_press_ = false, last_was_double_ = false;
+    Uint32 last_time_ = 0;
+    int last_x_ = 0, last_y_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend(const std::string& title, std::string& error) {
+    auto backend = std::make_unique<SdlBackend>();
+    if (!backend->open(title, error)) return nullptr;
+    return backend;
+}
+
+}  // namespace bgi

@@ -1,0 +1,33 @@
+// sdl_backend.h - the window: an SDL2 window showing the visual page.
+//
+//  [X] Drawing area 800 x 600, window titled with the program's name
+//  [X] Resizable: the page is scaled to fit with its aspect kept (black bars);
+//      mouse positions are mapped back into the 800 x 600 area, and positions
+//      outside it, or outside the window, are not reported
+//  [X] Mouse: left press 513, move 512, left release 514; the second press of
+//      a double-click (within 500 ms and 2 pixels of the first press, not the
+//      third of a run) is 515. The press that activates the window counts.
+//  [X] No mouse capture: a release outside the window is not reported
+//  [X] Keys: those that type a character, the cursor block, F1-F9 and the
+//      keypad; not Shift, Ctrl or Alt alone, not F10-F12, not Alt combinations
+//  [X] Close box: reported as close; the window goes at once
+//  [X] Expose and resize repaint the visual page
+//  [ ] Vsync: never, the frame loop must not wait
+#pragma once
+
+#include <SDL2/SDL_keyboard.h>
+
+#include <memory>
+#include <string>
+
+#include "bgi/backend.h"
+
+namespace bgi {
+
+// Opens the window, or returns null after setting error to a one-line reason.
+std::unique_ptr<Backend> make_sdl_backend(const std::string& title, std::string& error);
+
+// Whether a key-down with this key code and these modifiers ends a program.
+bool is_program_key(SDL_Keycode key, Uint16 modifiers);
+
+}  // namespace bgi

@@ -1,0 +1,136 @@
+#include "bgi/trace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace bgi {
+
+namespace {
+
+// One static buffer, so that a signal handler can write out what is in it:
+// `committed` only ever covers whole lines.
+constexpr unsigned kBufferSize = 1 << 16;
+char buffer[kBufferSize];
+std::atomic<unsigned> committed{0};
+volatile std::sig_atomic_t flushing = 0;
+int trace_fd = -1;
+
+void write_all(int fd, const char* p, unsigned n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        p += w;
+        n -= static_cast<unsigned>(w);
+    }
+}
+
+void on_signal(int sig) {
+    if (trace_fd >= 0 && !flushing) write_all(trace_fd, buffer, committed.load());
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void at_exit() { trace().flush(); }
+
+}  // namespace
+
+Trace& trace() {
+    static Trace t;
+    return t;
+}
+
+void Trace::open(const char* path) {
+    path_ = path;
+    fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", path, std::strerror(errno));
+        return;
+    }
+    trace_fd = fd_;
+    std::atexit(at_exit);
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGABRT}) {
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+void Trace::fail() {
+    std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", path_, std::strerror(errno));
+    ::close(fd_);
+    fd_ = trace_fd = -1;
+}
+
+void Trace::flush() {
+    unsigned n = committed.load();
+    if (fd_ < 0 || n == 0) return;
+    flushing = 1;
+    const char* p = buffer;
+    unsigned left = n;
+    while (left > 0) {
+        ssize_t w = ::write(fd_, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            committed = 0;
+            flushing = 0;
+            fail();
+            return;
+        }
+        p += w;
+        left -= static_cast<unsigned>(w);
+    }
+    committed = 0;
+    flushing = 0;
+}
+
+void Trace::append(const char* s, unsigned n) {
+    if (committed.load() + n > kBufferSize) flush();
+    std::memcpy(buffer + committed.load(), s, n);
+    committed.store(committed.load() + n);
+}
+
+void Trace::call(const char* name, std::initializer_list<long long> args) {
+    if (fd_ < 0) return;
+    // Longest line: a name and a few 20-digit numbers.
+    char line[256];
+    char* p = line;
+    char* end = line + sizeof line;
+    for (const char* c = name; *c && p < end; ++c) *p++ = *c;
+    for (long long a : args) {
+        *p++ = ' ';
+        p = std::to_chars(p, end, a).ptr;
+    }
+    *p++ = '\n';
+    append(line, static_cast<unsigned>(p - line));
+}
+
+void Trace::call(const char* name, const int* args, int count) {
+    if (fd_ < 0) return;
+    char number[16];
+    unsigned len = static_cast<unsigned>(std::strlen(name));
+    // Build the line in pieces; it is committed whole at the end.
+    static char line[kBufferSize / 2];
+    unsigned n = 0;
+    std::memcpy(line, name, len);
+    n += len;
+    for (int i = 0; i < count && n + 16 < sizeof line; ++i) {
+        char* e = std::to_chars(number, number + sizeof number, args[i]).ptr;
+        line[n++] = ' ';
+        std::memcpy(line + n, number, e - number);
+        n += static_cast<unsigned>(e - number);
+    }
+    line[n++] = '\n';
+    append(line, n);
+}
+
+}  // namespace bgi

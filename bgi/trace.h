@@ -1,0 +1,33 @@
+// trace.h - the call trace (BGI_TRACE): one line per call into the layer.
+//
+// Lines are whole when they reach the file: they are buffered, written at
+// every flush(), when the buffer fills, at exit and on a caught terminating
+// signal. A file that cannot be written is reported once on stderr, naming
+// its path; the run goes on without it.
+#pragma once
+
+#include <initializer_list>
+
+namespace bgi {
+
+class Trace {
+public:
+    // Opens path for writing (truncating it). Reports and stays off on failure.
+    void open(const char* path);
+    bool on() const { return fd_ >= 0; }
+    // Writes "name a1 a2 ..." with the arguments as decimal integers.
+    void call(const char* name, std::initializer_list<long long> args = {});
+    void call(const char* name, const int* args, int count);
+    void flush();
+
+private:
+    void append(const char* s, unsigned n);
+    void fail();
+
+    int fd_ = -1;
+    const char* path_ = nullptr;
+};
+
+Trace& trace();
+
+}  // namespace bgi

@@ -1,0 +1,11 @@
+# add_gtest(NAME SOURCES... [LIBS libs...]): one GoogleTest executable, run by CTest.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(add_gtest name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "BGI_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()

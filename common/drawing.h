@@ -1,0 +1,37 @@
+// drawing.h - the drawing helpers and the frame loop that all six programs share.
+//
+// dogru and dikdortgen take y-up coordinates: screen y = 600 - y, so y = 600 is
+// the top row and y = 1 the bottom one. Renk and RENK set the line colour and
+// the solid fill colour at once.
+#pragma once
+
+#include "bgi/graphics.h"
+
+// A line between two y-up points.
+void dogru(int x1, int y1, int x2, int y2);
+// A rectangle outline between two y-up corners.
+void dikdortgen(int x1, int y1, int x2, int y2);
+// Outline and solid fill both in colour c.
+void Renk(int c);
+void RENK(int c);
+
+// The frame of every program's main: opens the 800 x 600 window, registers
+// the three mouse handlers (press, move, release, in this order) and then,
+// until kbhit() reports a key, draws scene() on the other of pages 0 and 1
+// and shows it. Returns 1, the programs' exit status.
+template <class Scene>
+int run_frame(MouseHandler click, MouseHandler move, MouseHandler up, Scene scene) {
+    initwindow(800, 600);
+    registermousehandler(WM_LBUTTONDOWN, click);
+    registermousehandler(WM_MOUSEMOVE, move);
+    registermousehandler(WM_LBUTTONUP, up);
+    int page = 0;
+    while (!kbhit()) {
+        page = (page + 1) % 2;
+        setactivepage(page % 2);
+        clearviewport();
+        scene();
+        setvisualpage(page % 2);
+    }
+    return 1;
+}
