@@ -29,7 +29,9 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-std::string make_run_dir() {
+}  // namespace
+
+std::string make_temp_dir() {
     const char* base = std::getenv("TMPDIR");
     std::string templ = std::string(base && *base ? base : "/tmp") + "/bgi-run-XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
@@ -37,8 +39,6 @@ std::string make_run_dir() {
     if (!mkdtemp(buf.data())) return "";
     return buf.data();
 }
-
-}  // namespace
 
 Picture read_png(const std::string& path) {
     Picture pic;
@@ -81,13 +81,18 @@ std::vector<std::string> RunResult::pass(int n) const {
 
 std::string program_path(const std::string& name) {
     const char* dir = std::getenv("BGI_BIN_DIR");
-    return std::string(dir && *dir ? dir : ".") + "/" + name;
+    if (dir && *dir) return std::string(dir) + "/" + name;
+    // Tests and programs are built into the same folder.
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string here = n > 0 ? std::string(self, static_cast<size_t>(n)) : "./x";
+    return here.substr(0, here.rfind('/')) + "/" + name;
 }
 
 RunResult run_program(const std::string& name, const std::string& script,
                       const std::vector<std::string>& extra_env) {
     RunResult r;
-    r.dir = make_run_dir();
+    r.dir = make_temp_dir();
     {
         std::ofstream(r.dir + "/script") << script;
     }
@@ -98,9 +103,14 @@ RunResult run_program(const std::string& name, const std::string& script,
         if (entry.rfind("BGI_", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0) continue;
         env.push_back(entry);
     }
-    env.push_back("BGI_SCRIPT=" + r.dir + "/script");
-    env.push_back("BGI_TRACE=" + r.dir + "/trace");
-    for (const auto& e : extra_env) env.push_back(e);
+    std::vector<std::string> wanted = {"BGI_SCRIPT=" + r.dir + "/script", "BGI_TRACE=" + r.dir + "/trace"};
+    // An extra entry replaces the default of the same name.
+    for (const auto& e : extra_env) {
+        std::string name = e.substr(0, e.find('=') + 1);
+        std::erase_if(wanted, [&](const std::string& w) { return w.rfind(name, 0) == 0; });
+        wanted.push_back(e);
+    }
+    env.insert(env.end(), wanted.begin(), wanted.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -160,7 +170,7 @@ std::string compare_pictures(const Picture& expected, const Picture& actual) {
                 }
     }
     if (msg.str().empty()) return "";
-    std::string dir = make_run_dir();
+    std::string dir = make_temp_dir();
     save(expected, (dir + "/expected.png").c_str());
     save(actual, (dir + "/actual.png").c_str());
     return msg.str() + " (pictures in " + dir + ")";

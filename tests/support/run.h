@@ -40,11 +40,15 @@ struct RunResult {
     Picture picture(const std::string& file) const { return read_png(dir + "/" + file); }
 };
 
+// A new, empty directory under TMPDIR (or /tmp).
+std::string make_temp_dir();
+
 // Path of a built program (from BGI_BIN_DIR).
 std::string program_path(const std::string& name);
 
 // Runs program `name` with BGI_SCRIPT holding `script` and BGI_TRACE on,
-// plus any extra environment entries ("NAME=value").
+// plus any extra environment entries ("NAME=value"), which replace the
+// defaults of the same name. DISPLAY is always removed.
 RunResult run_program(const std::string& name, const std::string& script,
                       const std::vector<std::string>& extra_env = {});
 
