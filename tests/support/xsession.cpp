@@ -1,0 +1,217 @@
+#include "tests/support/xsession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+XSession::XSession() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error = "pipe failed";
+        return;
+    }
+    server_ = fork();
+    if (server_ == 0) {
+        close(fds[0]);
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes the display number once it accepts connections.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        error = "Xvfb did not start (is it installed?)";
+        return;
+    }
+    name_ = ":" + number;
+    setenv("DISPLAY", name_.c_str(), 1);
+    display_ = XOpenDisplay(name_.c_str());
+    if (!display_) error = "cannot connect to " + name_;
+    XSetErrorHandler(ignore_errors);
+}
+
+XSession::~XSession() {
+    if (display_) XCloseDisplay(display_);
+    if (server_ > 0) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+    }
+}
+
+WindowRun::WindowRun(XSession& x, const std::string& program, const std::vector<std::string>& env)
+    : x_(x) {
+    dir = make_temp_dir();
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "BGI_", 4) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) vars.push_back(*e);
+    vars.push_back("DISPLAY=" + x.name());
+    vars.push_back("BGI_TRACE=" + dir + "/trace");
+    for (auto& e : env) vars.push_back(e);
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string exe = program_path(program);
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        int out = open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int in = open("/dev/null", O_RDONLY);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        char* argv[] = {exe.data(), nullptr};
+        execve(exe.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    // Find the mapped top-level window with the program's name.
+    Display* d = x.display();
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!window_ && Clock::now() < deadline && running()) {
+        Window root_return, parent, *children = nullptr;
+        unsigned n = 0;
+        XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &n);
+        for (unsigned i = 0; i < n && !window_; ++i) {
+            char* name = nullptr;
+            XWindowAttributes a;
+            if (XFetchName(d, children[i], &name) && name && program == name &&
+                XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+                window_ = children[i];
+            if (name) XFree(name);
+        }
+        if (children) XFree(children);
+        if (!window_) sleep_ms(20);
+    }
+    // The first pictures need a moment to arrive.
+    if (window_) settle();
+}
+
+WindowRun::~WindowRun() {
+    if (pid_ > 0 && status_ < 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string WindowRun::title() const {
+    char* name = nullptr;
+    std::string t;
+    if (XFetchName(x_.display(), window_, &name) && name) t = name;
+    if (name) XFree(name);
+    return t;
+}
+
+void WindowRun::size(int& w, int& h) const {
+    XWindowAttributes a;
+    w = h = 0;
+    if (XGetWindowAttributes(x_.display(), window_, &a)) w = a.width, h = a.height;
+}
+
+bool WindowRun::xdotool(const std::string& args) const {
+    std::string a = args;
+    for (size_t p; (p = a.find("%W")) != std::string::npos;) a.replace(p, 2, std::to_string(window_));
+    std::string cmd = "DISPLAY=" + x_.name() + " xdotool " + a + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+std::string WindowRun::output() const { return slurp(dir + "/stdout"); }
+
+bool WindowRun::wait_output(const std::string& text, int timeout_ms) const {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    do {
+        if (output().find(text) != std::string::npos) return true;
+        sleep_ms(10);
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+void WindowRun::settle(int ms) const {
+    XSync(x_.display(), False);
+    sleep_ms(ms);
+}
+
+Picture WindowRun::screenshot() const {
+    Picture p;
+    int w, h;
+    size(w, h);
+    if (w <= 0 || h <= 0) return p;
+    XImage* img = XGetImage(x_.display(), window_, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!img) return p;
+    p.width = w;
+    p.height = h;
+    p.rgb.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.rgb[static_cast<size_t>(y) * w + x] = XGetPixel(img, x, y) & 0xFFFFFF;
+    XDestroyImage(img);
+    return p;
+}
+
+void WindowRun::close_box() const {
+    Display* d = x_.display();
+    XEvent e;
+    std::memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window_;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window_, False, NoEventMask, &e);
+    XFlush(d);
+}
+
+bool WindowRun::running() {
+    if (status_ >= 0) return false;
+    int s;
+    pid_t r = waitpid(pid_, &s, WNOHANG);
+    if (r == pid_) {
+        status_ = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+        return false;
+    }
+    return true;
+}
+
+int WindowRun::wait_exit(int timeout_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (running() && Clock::now() < deadline) sleep_ms(10);
+    return status_;
+}

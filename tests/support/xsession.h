@@ -1,0 +1,72 @@
+// xsession.h - a private X server (Xvfb) and a real program window on it.
+//
+//   XSession x;                         // starts Xvfb on a free display
+//   WindowRun w(x, "bgi_probe");        // starts the program, finds its window
+//   w.xdotool("mousemove --window %W 100 100 click 1");   // %W: the window id
+//   w.wait_output("down 100 100\n");
+//   Picture shot = w.screenshot();      // the window's drawing area
+//   int status = w.wait_exit();
+//
+// Everything started is killed and reaped when the objects go.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run.h"
+
+struct _XDisplay;
+
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+    bool ok() const { return display_ != nullptr; }
+    const std::string& name() const { return name_; }  // ":N"
+    _XDisplay* display() const { return display_; }
+    std::string error;
+
+private:
+    pid_t server_ = -1;
+    std::string name_;
+    _XDisplay* display_ = nullptr;
+};
+
+class WindowRun {
+public:
+    WindowRun(XSession& x, const std::string& program, const std::vector<std::string>& env = {});
+    ~WindowRun();
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    bool ok() const { return window_ != 0; }
+    unsigned long window() const { return window_; }
+    std::string title() const;
+    // Size of the window (its drawing area: no window manager frames it).
+    void size(int& w, int& h) const;
+    // Runs xdotool with these arguments, %W replaced by the window id.
+    bool xdotool(const std::string& args) const;
+    // Waits (up to timeout_ms) until the program's stdout ends with text, or contains it.
+    bool wait_output(const std::string& text, int timeout_ms = 5000) const;
+    std::string output() const;
+    // Waits a few passes, so that the window shows the state after the last input.
+    void settle(int ms = 300) const;
+    // The window's pixels, as 0xRRGGBB.
+    Picture screenshot() const;
+    // Asks the window to close, as a window manager's close box does.
+    void close_box() const;
+    // Exit status, 128 + signal, or -1 if it did not end within timeout_ms.
+    int wait_exit(int timeout_ms = 5000);
+    bool running();
+    std::string dir;  // working directory: stdout, stderr, trace
+
+private:
+    XSession& x_;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    unsigned long window_ = 0;
+};
