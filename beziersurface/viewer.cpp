@@ -1,0 +1,155 @@
+#include "beziersurface/viewer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "beziersurface/single.h"
+#include "common/drawing.h"
+#include "common/pixel.h"
+#include "common/surface_controls.h"
+
+// The view state of this program, with its starting values.
+int xBuyut = 100;
+int yBuyut = 100;
+int xKaydir = 200;
+int yKaydir = 200;
+bool cizik = true;
+bool boya = false;
+bool egik = false;
+int alfa = 0;
+int beta = 0;
+int Tip = 0;
+bool click = false;
+int tmpClickX = 0;
+int tmpClickY = 0;
+int tmpX = 0;
+int tmpY = 0;
+
+Point3 transformed[kPatchSize][kPatchSize];
+
+namespace {
+
+constexpr double kPi = 3.14159;
+constexpr double kEye = 1000;  // the eye's depth under perspective
+constexpr int kLast = kPatchSize - 1;
+
+double radians(int degrees) { return degrees * kPi / 180; }
+
+// A face corner: the flip to screen rows comes before the truncation.
+bool face_corner(const Point3& p, int* xy) {
+    return to_pixel(p.x, xy[0]) && to_pixel(600.0 - p.y, xy[1]);
+}
+
+// Cosine of the angle between the face normal and the view direction (+z),
+// from the cell's corner (i, j) and its neighbours along both grid lines.
+// False when the normal has no length and so no direction.
+bool facing(const Point3& p00, const Point3& p01, const Point3& p10, float& c) {
+    const float ax = to_single(static_cast<double>(p01.x) - p00.x);
+    const float ay = to_single(static_cast<double>(p01.y) - p00.y);
+    const float az = to_single(static_cast<double>(p01.z) - p00.z);
+    const float bx = to_single(static_cast<double>(p00.x) - p10.x);
+    const float by = to_single(static_cast<double>(p00.y) - p10.y);
+    const float bz = to_single(static_cast<double>(p00.z) - p10.z);
+    const float nx = to_single(static_cast<double>(ay) * bz - static_cast<double>(by) * az);
+    const float ny = to_single(static_cast<double>(bx) * az - static_cast<double>(ax) * bz);
+    const float nz = to_single(static_cast<double>(ax) * by - static_cast<double>(bx) * ay);
+    const double length = std::sqrt(static_cast<double>(nx) * nx + static_cast<double>(ny) * ny +
+                                    static_cast<double>(nz) * nz);
+    if (!(length > 0)) return false;
+    c = to_single(nz / length);
+    return true;
+}
+
+void draw_face(int i, int j) {
+    const Point3& p00 = transformed[i][j];
+    const Point3& p10 = transformed[i + 1][j];
+    const Point3& p11 = transformed[i + 1][j + 1];
+    const Point3& p01 = transformed[i][j + 1];
+    int corners[8];
+    if (!face_corner(p00, corners) || !face_corner(p10, corners + 2) ||
+        !face_corner(p11, corners + 4) || !face_corner(p01, corners + 6))
+        return;
+    float c;
+    // Only faces turned toward the viewer; strictly, so edge-on ones stay out.
+    if (!facing(p00, p01, p10, c) || !(c > 0)) return;
+    const int green = static_cast<int>(200 * static_cast<double>(c));
+    const int blue = static_cast<int>(100 * static_cast<double>(c));
+    Renk(0x4000000 + blue * 65536 + green * 256 + 255);
+    fillpoly(4, corners);
+}
+
+// An edge: its ends are truncated first, and dogru flips them to screen rows.
+void draw_edge(const Point3& p, const Point3& q) {
+    int x1, y1, x2, y2;
+    if (to_pixel(p.x, x1) && to_pixel(p.y, y1) && to_pixel(q.x, x2) && to_pixel(q.y, y2))
+        dogru(x1, y1, x2, y2);
+}
+
+}  // namespace
+
+void transform_patch() {
+    const double a = radians(alfa);
+    const double b = radians(beta);
+    for (int i = 0; i < kPatchSize; ++i) {
+        for (int j = 0; j < kPatchSize; ++j) {
+            const Point3& p = patch[i][j];
+            // Depth is scaled with y, by yBuyut.
+            const float sx = to_single(static_cast<double>(xBuyut) * p.x);
+            const float sy = to_single(static_cast<double>(yBuyut) * p.y);
+            const float sz = to_single(static_cast<double>(yBuyut) * p.z);
+            // Turn about the y axis: +x toward +z.
+            const float x1 = to_single(std::cos(a) * sx - std::sin(a) * sz);
+            const float y1 = to_single((1 - std::cos(a)) * sy + std::cos(a) * sy);
+            const float z1 = to_single(std::sin(a) * sx + std::cos(a) * sz);
+            // Turn about the x axis: +y toward -z.
+            float x2 = to_single((1 - std::cos(b)) * x1 + std::cos(b) * x1);
+            float y2 = to_single(std::sin(b) * z1 + std::cos(b) * y1);
+            const float z2 = to_single(std::cos(b) * z1 - std::sin(b) * y1);
+            if (egik) {
+                const double distance = kEye - z2;
+                // At or behind the eye the central projection has no image:
+                // mark the point so that nothing touching it is drawn.
+                if (!(distance > 0)) {
+                    x2 = y2 = std::numeric_limits<float>::quiet_NaN();
+                } else {
+                    x2 = to_single(x2 * kEye / distance);
+                    y2 = to_single(y2 * kEye / distance);
+                }
+            }
+            transformed[i][j] = {to_single(static_cast<double>(x2) + xKaydir),
+                                 to_single(static_cast<double>(y2) + yKaydir), z2};
+        }
+    }
+}
+
+void draw_patch() {
+    Renk(GREEN);
+    dogru(0, yKaydir, 800, yKaydir);
+    dogru(xKaydir, 0, xKaydir, 600);
+
+    // No depth sorting: a later cell paints over an earlier one.
+    if (boya) {
+        for (int i = 0; i < kLast; ++i)
+            for (int j = 0; j < kLast; ++j) draw_face(i, j);
+    }
+
+    // White stays the current colour at the end of every pass, edges or not.
+    Renk(WHITE);
+    if (cizik) {
+        for (int i = 0; i < kLast; ++i) {
+            for (int j = 0; j < kLast; ++j) {
+                draw_edge(transformed[i][j], transformed[i][j + 1]);
+                draw_edge(transformed[i][j], transformed[i + 1][j]);
+            }
+            // The far row and the far column, one segment each per i.
+            draw_edge(transformed[kLast][i], transformed[kLast][i + 1]);
+            draw_edge(transformed[i][kLast], transformed[i + 1][kLast]);
+        }
+    }
+}
+
+void bezier_surface_scene() {
+    transform_patch();
+    SecmeMenusu();
+    draw_patch();
+}
