@@ -1,0 +1,95 @@
+#include "beziercurve/editor.h"
+
+#include "common/bezier.h"
+#include "common/drawing.h"
+#include "common/pixel.h"
+
+float x[4];
+float y[4];
+bool yeniTop;
+
+void BaslangicNoktalari() {
+    const float dx[4] = {0, -200, 400, 400};
+    const float dy[4] = {0, 300, 200, 400};
+    for (int i = 0; i < 4; ++i) {
+        x[i] = dx[i] + 300;
+        y[i] = dy[i] + 100;
+    }
+}
+
+void click_handler(int mx, int my) {
+    yeniTop = true;
+    Degistir(mx, 600 - my, x, y);
+}
+
+void move_handler(int mx, int my) {
+    if (yeniTop) Degistir(mx, 600 - my, x, y);
+}
+
+void up_handler(int, int) {
+    yeniTop = false;
+}
+
+namespace {
+
+// The truncated pixel of control point j. The points are whole numbers set
+// from int positions, so the conversion is in range.
+int px(int j) { return static_cast<int>(x[j]); }
+int py(int j) { return static_cast<int>(y[j]); }
+
+void Eksenler(Egri egri) {
+    setcolor(WHITE);
+    dogru(300, 10, 300, 590);
+    dogru(10, 100, 790, 100);
+    // The mirror line y = x - 200 through the axes' crossing.
+    if (egri == Egri::Ayna) dogru(300, 100, 600, 400);
+}
+
+void KontrolPoligonu() {
+    setcolor(DARKGRAY);
+    // Closed: the fourth edge runs from P3 back to P0.
+    for (int j = 0; j < 4; ++j) {
+        const int k = (j + 1) % 4;
+        dogru(px(j), py(j), px(k), py(k));
+    }
+}
+
+void Isaretler() {
+    setcolor(BLUE);
+    for (int j = 0; j < 4; ++j) dikdortgen(px(j) - 2, py(j) - 2, px(j) + 2, py(j) + 2);
+}
+
+void Egriyi(Egri egri) {
+    if (egri == Egri::Duz) setcolor(LIGHTRED);
+    // t accumulates in single precision: its 999th value is just below 0.999,
+    // so there are 1000 segments and the last ends a little past P3.
+    float t = 0;
+    while (t < 0.999) {
+        t = static_cast<float>(t + 0.001);
+        const float t2 = static_cast<float>(t + 0.001);
+        int X0, Y0, X1, Y1;
+        // Off-range values cannot come from int control points; skip rather
+        // than cast them.
+        if (!to_pixel(f(x, t), X0) || !to_pixel(f(y, t), Y0) || !to_pixel(f(x, t2), X1) ||
+            !to_pixel(f(y, t2), Y1))
+            continue;
+        if (egri == Egri::Duz) {
+            dogru(X0, Y0, X1, Y1);
+            continue;
+        }
+        setcolor(RED);
+        dogru(X0, Y0, X1, Y1);
+        // Reflection in y = x - 200: around (300, 100) it swaps the coordinates.
+        setcolor(BROWN);
+        dogru(Y0 + 200, X0 - 200, Y1 + 200, X1 - 200);
+    }
+}
+
+}  // namespace
+
+void SahneCiz(Egri egri) {
+    Eksenler(egri);
+    KontrolPoligonu();
+    Isaretler();
+    Egriyi(egri);
+}
