@@ -45,25 +45,31 @@ void walk(Page& p, i64 a0, i64 b0, i64 a1, i64 b1, std::uint32_t rgb) {
     // Minor coordinate at a: b0 + floor((2 (a - a0) db + da) / (2 da)).
     auto minor = [&](i64 a) { return b0 + floor_div(i128(2) * (a - a0) * db + da, 2 * da); };
 
-    // Clip the major range to the page, then to where the minor one is on it;
-    // minor() is monotone, so each bound is a binary search.
-    i64 lo = std::max<i64>(a0, 0), hi = std::min<i64>(a1, kMajor - 1);
-    if (lo > hi) return;
-    if (db >= 0) {
-        lo = first_true(lo, hi, [&](i64 a) { return minor(a) >= 0; });
-        hi = first_true(lo, hi, [&](i64 a) { return minor(a) > kMinor - 1; }) - 1;
-    } else {
-        lo = first_true(lo, hi, [&](i64 a) { return minor(a) <= kMinor - 1; });
-        hi = first_true(lo, hi, [&](i64 a) { return minor(a) < 0; }) - 1;
-    }
-    if (lo > hi) return;
-
-    // Bresenham from the first visible pixel, with its exact error term.
-    i128 n = i128(2) * (lo - a0) * db + da;
+    i64 lo, hi, r, b;
     const i64 step = 2 * da;
-    i64 q = floor_div(n, step);
-    i64 r = static_cast<i64>(n - i128(q) * step);
-    i64 b = b0 + q;
+    if (a0 >= 0 && a1 < kMajor && std::min(b0, b1) >= 0 && std::max(b0, b1) < kMinor) {
+        // Wholly on the page: no clipping.
+        lo = a0, hi = a1, r = da, b = b0;
+    } else {
+        // Clip the major range to the page, then to where the minor one is
+        // on it; minor() is monotone, so each bound is a binary search.
+        lo = std::max<i64>(a0, 0), hi = std::min<i64>(a1, kMajor - 1);
+        if (lo > hi) return;
+        if (db >= 0) {
+            lo = first_true(lo, hi, [&](i64 a) { return minor(a) >= 0; });
+            hi = first_true(lo, hi, [&](i64 a) { return minor(a) > kMinor - 1; }) - 1;
+        } else {
+            lo = first_true(lo, hi, [&](i64 a) { return minor(a) <= kMinor - 1; });
+            hi = first_true(lo, hi, [&](i64 a) { return minor(a) < 0; }) - 1;
+        }
+        if (lo > hi) return;
+        // Start at the first visible pixel, with its exact error term.
+        i128 n = i128(2) * (lo - a0) * db + da;
+        i64 q = floor_div(n, step);
+        r = static_cast<i64>(n - i128(q) * step);
+        b = b0 + q;
+    }
+    // Bresenham: r is 2 da times the fraction of the minor step taken so far.
     for (i64 a = lo; a <= hi; ++a) {
         plot(a, b);
         r += 2 * db;

@@ -85,6 +85,9 @@ WindowRun::WindowRun(XSession& x, const std::string& program, const std::vector<
         if (std::strncmp(*e, "BGI_", 4) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) vars.push_back(*e);
     vars.push_back("DISPLAY=" + x.name());
     vars.push_back("BGI_TRACE=" + dir + "/trace");
+    // X and SDL keep some of their start-up memory to the end; under the
+    // leak checker that alone would change the exit status.
+    vars.push_back("ASAN_OPTIONS=detect_leaks=0");
     for (auto& e : env) vars.push_back(e);
     std::vector<char*> envp;
     for (auto& v : vars) envp.push_back(v.data());

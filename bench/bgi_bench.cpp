@@ -1,0 +1,107 @@
+// The layer's own costs: a page cleared and shown, lines, polygons.
+//
+// Seeded, fixed workloads. Showing a page goes through the window when
+// DISPLAY is set, else through the scripted run (which shows nothing).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "bgi/graphics.h"
+#include "bgi/page.h"
+#include "bgi/raster.h"
+
+namespace {
+
+std::vector<int> seeded_coords(int count, int lo, int hi) {
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> d(lo, hi);
+    std::vector<int> v(count);
+    for (int& c : v) c = d(rng);
+    return v;
+}
+
+void BM_ClearPage(benchmark::State& state) {
+    for (auto _ : state) {
+        bgi::clear_page(bgi::page(1));
+        benchmark::DoNotOptimize(bgi::page(1).px[0][0]);
+    }
+}
+BENCHMARK(BM_ClearPage);
+
+void BM_ClearAndShowPage(benchmark::State& state) {
+    static bool open = [] {
+        if (!std::getenv("DISPLAY")) {
+            std::ofstream("/tmp/bench_bgi.script") << "pass 2000000000\n";
+            setenv("BGI_SCRIPT", "/tmp/bench_bgi.script", 1);
+        }
+        initwindow(800, 600);
+        return true;
+    }();
+    benchmark::DoNotOptimize(open);
+    int page = 0;
+    for (auto _ : state) {
+        page = 1 - page;
+        setactivepage(page);
+        clearviewport();
+        setvisualpage(page);
+        kbhit();
+    }
+    state.SetLabel(std::getenv("DISPLAY") ? "window" : "scripted");
+}
+BENCHMARK(BM_ClearAndShowPage);
+
+// 10,000 lines of up to 8 pixels, all on the page.
+void BM_ShortLines10000(benchmark::State& state) {
+    auto starts = seeded_coords(20000, 10, 590);
+    auto offsets = seeded_coords(20000, -8, 8);
+    for (auto _ : state)
+        for (int i = 0; i < 10000; ++i)
+            bgi::draw_line(bgi::page(1), starts[2 * i], starts[2 * i + 1], starts[2 * i] + offsets[2 * i],
+                           starts[2 * i + 1] + offsets[2 * i + 1], 0xFFFFFF);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_ShortLines10000);
+
+void BM_LongLines1000(benchmark::State& state) {
+    auto c = seeded_coords(4000, 0, 599);
+    for (auto _ : state)
+        for (int i = 0; i < 1000; ++i)
+            bgi::draw_line(bgi::page(1), c[4 * i], c[4 * i + 1], c[4 * i + 2] + 200, c[4 * i + 3], 0xFFFFFF);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_LongLines1000);
+
+// Lines reaching far off the page: only the visible part costs.
+void BM_ClippedLines1000(benchmark::State& state) {
+    auto c = seeded_coords(4000, -2000000000, 2000000000);
+    for (auto _ : state)
+        for (int i = 0; i < 1000; ++i)
+            bgi::draw_line(bgi::page(1), c[4 * i], c[4 * i + 1], c[4 * i + 2], c[4 * i + 3], 0xFFFFFF);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ClippedLines1000);
+
+void BM_SmallQuads2500(benchmark::State& state) {
+    auto c = seeded_coords(5000, 10, 580);
+    for (auto _ : state)
+        for (int i = 0; i < 2500; ++i) {
+            int x = c[2 * i], y = c[2 * i + 1];
+            int q[] = {x, y, x + 9, y + 2, x + 11, y + 12, x + 1, y + 9};
+            bgi::fill_polygon(bgi::page(1), q, 4, 0x00FF00);
+        }
+    state.SetItemsProcessed(state.iterations() * 2500);
+}
+BENCHMARK(BM_SmallQuads2500);
+
+void BM_LargeQuad(benchmark::State& state) {
+    int q[] = {-100, 20, 700, -50, 900, 650, 30, 580};
+    for (auto _ : state) bgi::fill_polygon(bgi::page(1), q, 4, 0x00FF00);
+}
+BENCHMARK(BM_LargeQuad);
+
+}  // namespace
+
+BENCHMARK_MAIN();
