@@ -1,0 +1,66 @@
+// Hesapla through a table of offsets around the two cuts: the rectangle's
+// left edge reaching x = 350 (offset -50) and its right edge reaching it
+// (offset -350). The box is the program's own, (400, 200)-(700, 400).
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "overlap/overlap.h"
+
+namespace {
+
+using Quad = std::array<int, 8>;
+
+struct Case {
+    const char* name;
+    int dx, dy;
+    Quad moved, front;
+};
+
+const Case kCases[] = {
+    {"at rest", 0, 0,
+     {400, 200, 700, 200, 700, 400, 400, 400}, {400, 200, 700, 200, 700, 400, 400, 400}},
+    {"left edge on the cut", -50, 0,
+     {350, 200, 650, 200, 650, 400, 350, 400}, {350, 200, 650, 200, 650, 400, 350, 400}},
+    {"left edge one past the cut", -51, 0,
+     {349, 200, 649, 200, 649, 400, 349, 400}, {350, 200, 649, 200, 649, 400, 350, 400}},
+    {"one pixel left in front", -349, 0,
+     {51, 200, 351, 200, 351, 400, 51, 400}, {350, 200, 351, 200, 351, 400, 350, 400}},
+    {"right edge on the cut", -350, 0,
+     {50, 200, 350, 200, 350, 400, 50, 400}, {350, 200, 350, 200, 350, 400, 350, 400}},
+    {"wholly left of the cut", -351, 0,
+     {49, 200, 349, 200, 349, 400, 49, 400}, {0, 200, 0, 200, 0, 400, 0, 400}},
+    {"out of the window on the left", -1000, 40,
+     {-600, 240, -300, 240, -300, 440, -600, 440}, {0, 240, 0, 240, 0, 440, 0, 440}},
+    {"dragged right", 120, 0,
+     {520, 200, 820, 200, 820, 400, 520, 400}, {520, 200, 820, 200, 820, 400, 520, 400}},
+    {"vertical only, up", 0, -300,
+     {400, -100, 700, -100, 700, 100, 400, 100}, {400, -100, 700, -100, 700, 100, 400, 100}},
+    {"vertical only, down", 0, 250,
+     {400, 450, 700, 450, 700, 650, 400, 650}, {400, 450, 700, 450, 700, 650, 400, 650}},
+    // The vertical offset moves both shapes alike and never the cut.
+    {"straddling, moved down", -200, 150,
+     {200, 350, 500, 350, 500, 550, 200, 550}, {350, 350, 500, 350, 500, 550, 350, 550}},
+};
+
+TEST(Hesapla, OffsetTable) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Quad box = {400, 200, 700, 200, 700, 400, 400, 400};
+        const Quad box_before = box;
+        // Stale contents, so that every entry has to be written.
+        Quad moved, front;
+        moved.fill(-7);
+        front.fill(-7);
+        x = c.dx;
+        y = c.dy;
+        Hesapla(box.data(), moved.data(), front.data());
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_EQ(front, c.front);
+        EXPECT_EQ(box, box_before);
+        EXPECT_EQ(x, c.dx);
+        EXPECT_EQ(y, c.dy);
+    }
+}
+
+}  // namespace
