@@ -1,12 +1,8 @@
-// single.h - rounding a double to a 32-bit float store, kept by the optimizer.
+// single.h - one 32-bit float store of a value computed in double.
 //
 // The pictures depend on every stage of the arithmetic being rounded to float
-// before the next one reads it. GCC 12's -O2 vectorizer has been seen to drop
-// such roundings inside the transform and carry the doubles on, which moves
-// pixels. A volatile store cannot be skipped, so each stage goes through one.
+// before the next one reads it; naming each store keeps that visible. (The
+// build keeps GCC's vectorizer off, which was seen to drop such roundings.)
 #pragma once
 
-inline float to_single(double v) {
-    volatile float stored = static_cast<float>(v);
-    return stored;
-}
+inline float to_single(double v) { return static_cast<float>(v); }

@@ -5,6 +5,7 @@
 
 #include "beziersurface/single.h"
 #include "common/drawing.h"
+#include "common/perspective.h"
 #include "common/pixel.h"
 #include "common/surface_controls.h"
 
@@ -30,7 +31,6 @@ Point3 transformed[kPatchSize][kPatchSize];
 namespace {
 
 constexpr double kPi = 3.14159;
-constexpr double kEye = 1000;  // the eye's depth under perspective
 constexpr int kLast = kPatchSize - 1;
 
 double radians(int degrees) { return degrees * kPi / 180; }
@@ -105,16 +105,11 @@ void transform_patch() {
             float x2 = to_single((1 - std::cos(b)) * x1 + std::cos(b) * x1);
             float y2 = to_single(std::sin(b) * z1 + std::cos(b) * y1);
             const float z2 = to_single(std::cos(b) * z1 - std::sin(b) * y1);
+            // A point the eye does not see gets no image; NaN keeps every
+            // face and edge touching it off the page (to_pixel refuses it).
             if (egik) {
-                const double distance = kEye - z2;
-                // At or behind the eye the central projection has no image:
-                // mark the point so that nothing touching it is drawn.
-                if (!(distance > 0)) {
-                    x2 = y2 = std::numeric_limits<float>::quiet_NaN();
-                } else {
-                    x2 = to_single(x2 * kEye / distance);
-                    y2 = to_single(y2 * kEye / distance);
-                }
+                if (eye_sees(z2)) project_from_eye(x2, y2, z2);
+                else x2 = y2 = std::numeric_limits<float>::quiet_NaN();
             }
             transformed[i][j] = {to_single(static_cast<double>(x2) + xKaydir),
                                  to_single(static_cast<double>(y2) + yKaydir), z2};

@@ -2,21 +2,17 @@
 
 #include <cmath>
 
+#include "common/perspective.h"
 #include "common/surface_controls.h"
 
 namespace {
 
 constexpr double kPi = 3.1415;
-constexpr float kEye = 1000;  // distance of the eye from the plane z = 0
 
 }  // namespace
 
 float f(float x) {
     return static_cast<float>(std::sin(static_cast<double>(x)) * x);
-}
-
-bool at_or_behind_eye(float z) {
-    return !(kEye - static_cast<double>(z) > 0.0);
 }
 
 void build_mesh(SurfaceMesh& mesh) {
@@ -44,15 +40,9 @@ void build_mesh(SurfaceMesh& mesh) {
             v.y = static_cast<float>(std::sin(b) * r.z + std::cos(b) * r.y);
             v.z = static_cast<float>(std::cos(b) * r.z - std::sin(b) * r.y);
 
-            // A point at or behind the eye has no image: dividing would give
-            // an infinity at the eye and a mirrored point behind it. It keeps
-            // its unprojected x and y, and the drawing leaves out every quad
-            // and edge that touches it.
-            if (egik && !at_or_behind_eye(v.z)) {
-                const double depth = kEye - static_cast<double>(v.z);
-                v.x = static_cast<float>(v.x * static_cast<double>(kEye) / depth);
-                v.y = static_cast<float>(v.y * static_cast<double>(kEye) / depth);
-            }
+            // A point the eye does not see keeps its unprojected x and y;
+            // the drawing leaves out every quad and edge that touches it.
+            if (egik && eye_sees(v.z)) project_from_eye(v.x, v.y, v.z);
         }
     }
 }

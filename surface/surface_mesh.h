@@ -34,6 +34,3 @@ float f(float x);
 // Rewrites all three grids from xBuyut, yBuyut, alfa, beta and egik.
 void build_mesh(SurfaceMesh& mesh);
 
-// True for a depth at or beyond the eye, where the central projection has
-// no image: such a point is left unprojected and never drawn.
-bool at_or_behind_eye(float z);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/drawing.h"
+#include "common/perspective.h"
 #include "common/pixel.h"
 #include "common/surface_controls.h"
 
@@ -11,7 +12,7 @@ namespace {
 // A point with no image under perspective, or one whose pixel does not fit
 // an int, has no place on the page: whatever touches it is not drawn.
 bool drawable(const Point3& p) {
-    return !(egik && at_or_behind_eye(p.z));
+    return !egik || eye_sees(p.z);
 }
 
 // Fill corner: flip first, then truncate toward zero.

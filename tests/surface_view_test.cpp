@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/perspective.h"
 #include "common/surface_controls.h"
 #include "surface/surface_mesh.h"
 #include "tests/support/run.h"
@@ -100,7 +101,7 @@ TEST_F(SurfaceViewMesh, PointsAtOrBehindTheEyeStayUnprojected) {
     alfa = 90, xBuyut = 500;
     build_mesh(mesh);
     EXPECT_FLOAT_EQ(mesh.view[0][49].z, 1000);
-    EXPECT_TRUE(at_or_behind_eye(mesh.view[0][49].z));
+    EXPECT_FALSE(eye_sees(mesh.view[0][49].z));
     EXPECT_FLOAT_EQ(mesh.view[0][49].y, mesh.rotatedAlfa[0][49].y);
     // Behind the eye (depth just above 1000): not mirrored, left as it was.
     EXPECT_GT(mesh.view[5][49].z, 1000);
@@ -109,7 +110,7 @@ TEST_F(SurfaceViewMesh, PointsAtOrBehindTheEyeStayUnprojected) {
     EXPECT_LT(mesh.view[26][49].z, 1000);
     EXPECT_TRUE(std::isfinite(mesh.view[26][49].y));
     EXPECT_LT(mesh.view[26][49].y, -1e8);
-    EXPECT_FALSE(at_or_behind_eye(999.99994f));
+    EXPECT_TRUE(eye_sees(999.99994f));
 }
 
 TEST_F(SurfaceViewMesh, NegativeAndZeroScales) {
