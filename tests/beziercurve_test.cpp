@@ -44,19 +44,6 @@ Lines markers(const Lines& pass) {
     return i < 0 ? Lines{} : slice(pass, i + 1, 4);
 }
 
-// A pixel with its position, so a failure says where it is.
-std::string pixel(const Picture& p, int x, int y) {
-    char buf[48];
-    if (p.width != 800 || p.height != 600) return "no picture";
-    std::snprintf(buf, sizeof buf, "(%d, %d) %06X", x, y, p.at(x, y));
-    return buf;
-}
-std::string want(int x, int y, std::uint32_t rgb) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "(%d, %d) %06X", x, y, rgb);
-    return buf;
-}
-
 TEST(BezierEdit, SceneOfTheStartingPoints) {
     RunResult r = run_program("bezier_edit", "pass 2\nshot a.png\nkey\npass\n");
     ASSERT_EQ(r.status, 1) << r.err;
@@ -86,13 +73,13 @@ TEST(BezierEdit, SceneOfTheStartingPoints) {
     EXPECT_TRUE(r.pass(3).empty());
 
     Picture a = r.picture("a.png");
-    EXPECT_EQ(pixel(a, 300, 20), want(300, 20, kWhite));        // vertical axis
-    EXPECT_EQ(pixel(a, 500, 300), want(500, 300, kDarkGray));   // P3-P0 edge
-    EXPECT_EQ(pixel(a, 300, 500), want(300, 500, kDarkGray));   // P0 itself, not on the curve
-    EXPECT_EQ(pixel(a, 98, 202), want(98, 202, kBlue));         // P1's marker corner
-    EXPECT_EQ(pixel(a, 299, 500), want(299, 500, kLightRed));   // first curve pixel
-    EXPECT_EQ(pixel(a, 425, 263), want(425, 263, kLightRed));   // t = 0.5
-    EXPECT_EQ(pixel(a, 699, 100), want(699, 100, kLightRed));   // last curve pixel
+    EXPECT_PIXEL(a, 300, 20, kWhite);  // vertical axis
+    EXPECT_PIXEL(a, 500, 300, kDarkGray);  // P3-P0 edge
+    EXPECT_PIXEL(a, 300, 500, kDarkGray);  // P0 itself, not on the curve
+    EXPECT_PIXEL(a, 98, 202, kBlue);  // P1's marker corner
+    EXPECT_PIXEL(a, 299, 500, kLightRed);  // first curve pixel
+    EXPECT_PIXEL(a, 425, 263, kLightRed);  // t = 0.5
+    EXPECT_PIXEL(a, 699, 100, kLightRed);  // last curve pixel
 }
 
 TEST(BezierMirror, SceneOfTheStartingPoints) {
@@ -122,9 +109,9 @@ TEST(BezierMirror, SceneOfTheStartingPoints) {
     EXPECT_EQ(segment(1000)[3], "line 699 101 700 101");
 
     Picture a = r.picture("a.png");
-    EXPECT_EQ(pixel(a, 425, 263), want(425, 263, kRed));
-    EXPECT_EQ(pixel(a, 537, 375), want(537, 375, kBrown));
-    EXPECT_EQ(pixel(a, 300, 501), want(300, 501, kBrown));  // below P0, off the curve
+    EXPECT_PIXEL(a, 425, 263, kRed);
+    EXPECT_PIXEL(a, 537, 375, kBrown);
+    EXPECT_PIXEL(a, 300, 501, kBrown);  // below P0, off the curve
 }
 
 // The starting P3-P0 edge lies on the diagonal; with P3 moved away the
@@ -134,8 +121,8 @@ TEST(BezierMirror, DiagonalShowsOnceP3Leaves) {
     ASSERT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(slice(r.pass(1), 5, 1), Lines{"line 300 500 600 200"});
     Picture a = r.picture("a.png");
-    EXPECT_EQ(pixel(a, 600, 200), want(600, 200, kWhite));
-    EXPECT_EQ(pixel(a, 400, 400), want(400, 400, kWhite));
+    EXPECT_PIXEL(a, 600, 200, kWhite);
+    EXPECT_PIXEL(a, 400, 400, kWhite);
 }
 
 // Screen row 0 is y = 600 and row 599 is y = 1, the top and the lowest
@@ -152,10 +139,10 @@ TEST(BezierEdit, PressOnTheTopAndBottomRows) {
     EXPECT_EQ(markers(p), (Lines{"rectangle 298 502 302 498", "rectangle 298 2 302 -2",
                                  "rectangle 698 601 702 597", "rectangle 698 102 702 98"}));
     Picture a = r.picture("a.png");
-    EXPECT_EQ(pixel(a, 300, 0), want(300, 0, kDarkGray));   // P1 on the top row
-    EXPECT_EQ(pixel(a, 298, 0), want(298, 0, kBlue));       // its marker, cut by the edge
-    EXPECT_EQ(pixel(a, 700, 599), want(700, 599, kDarkGray));
-    EXPECT_EQ(pixel(a, 702, 599), want(702, 599, kBlue));
+    EXPECT_PIXEL(a, 300, 0, kDarkGray);  // P1 on the top row
+    EXPECT_PIXEL(a, 298, 0, kBlue);  // its marker, cut by the edge
+    EXPECT_PIXEL(a, 700, 599, kDarkGray);
+    EXPECT_PIXEL(a, 702, 599, kBlue);
 }
 
 // The point to move is chosen afresh at every move: when the cursor jumps
@@ -171,9 +158,9 @@ TEST(BezierEdit, DragJumpsToAnotherPoint) {
     EXPECT_EQ(markers(r.pass(2)), (Lines{"rectangle 298 502 302 498", "rectangle 108 212 112 208",
                                          "rectangle 698 302 702 298", "rectangle 688 112 692 108"}));
     Picture a = r.picture("a.png");
-    EXPECT_EQ(pixel(a, 108, 212), want(108, 212, kBlue));
-    EXPECT_EQ(pixel(a, 688, 112), want(688, 112, kBlue));
-    EXPECT_EQ(pixel(a, 98, 202), want(98, 202, kBlack));  // P1's old marker is gone
+    EXPECT_PIXEL(a, 108, 212, kBlue);
+    EXPECT_PIXEL(a, 688, 112, kBlue);
+    EXPECT_PIXEL(a, 98, 202, kBlack);  // P1's old marker is gone
 }
 
 // Moves with the button up do nothing, before the first press and between

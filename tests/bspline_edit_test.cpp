@@ -67,18 +67,6 @@ std::vector<std::pair<std::string, int>> segments(const Lines& pass) {
     return s;
 }
 
-std::string pixel(const Picture& p, int x, int y) {
-    char buf[48];
-    if (p.width != 800 || p.height != 600) return "no picture";
-    std::snprintf(buf, sizeof buf, "(%d, %d) %06X", x, y, p.at(x, y));
-    return buf;
-}
-std::string want(int x, int y, std::uint32_t rgb) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "(%d, %d) %06X", x, y, rgb);
-    return buf;
-}
-
 TEST(BsplineEdit, StartsWithOnlyTheThreeBoxOutlines) {
     RunResult r = run_program("bspline_edit", "pass\nshot a.png\n");
     ASSERT_EQ(r.status, 1) << r.err;
@@ -90,13 +78,13 @@ TEST(BsplineEdit, StartsWithOnlyTheThreeBoxOutlines) {
     EXPECT_EQ(r.out, "");
 
     Picture p = r.picture("a.png");
-    EXPECT_EQ(pixel(p, 10, 10), want(10, 10, kGreen));
-    EXPECT_EQ(pixel(p, 20, 20), want(20, 20, kGreen));
-    EXPECT_EQ(pixel(p, 24, 15), want(24, 15, kRed));
-    EXPECT_EQ(pixel(p, 48, 20), want(48, 20, kBlue));
+    EXPECT_PIXEL(p, 10, 10, kGreen);
+    EXPECT_PIXEL(p, 20, 20, kGreen);
+    EXPECT_PIXEL(p, 24, 15, kRed);
+    EXPECT_PIXEL(p, 48, 20, kBlue);
     // Outlines only.
-    EXPECT_EQ(pixel(p, 15, 15), want(15, 15, kBlack));
-    EXPECT_EQ(pixel(p, 43, 15), want(43, 15, kBlack));
+    EXPECT_PIXEL(p, 15, 15, kBlack);
+    EXPECT_PIXEL(p, 43, 15, kBlack);
 }
 
 struct MenuCase {
@@ -241,9 +229,9 @@ TEST(BsplineEdit, TraceOfTheFourPointExample) {
     EXPECT_EQ(r.out, "Ekle 1\nEkle 2\nEkle 3\nEkle 4\n");
 
     Picture pic = r.picture("a.png");
-    EXPECT_EQ(pixel(pic, 200, 233), want(200, 233, kLightRed));
-    EXPECT_EQ(pixel(pic, 299, 166), want(299, 166, kLightRed));
-    EXPECT_EQ(pixel(pic, 300, 166), want(300, 166, kBlack));
+    EXPECT_PIXEL(pic, 200, 233, kLightRed);
+    EXPECT_PIXEL(pic, 299, 166, kLightRed);
+    EXPECT_PIXEL(pic, 300, 166, kBlack);
 }
 
 // Points (100 + 100 i, 300) make every segment straight: segment i covers
@@ -255,14 +243,14 @@ TEST(BsplineEdit, SegmentColoursAlternateFromLightRed) {
     using Segs = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(segments(r5.pass(1)), (Segs{{"setcolor 12", 100}, {"setcolor 14", 100}}));
     Picture p5 = r5.picture("a.png");
-    EXPECT_EQ(pixel(p5, 250, 300), want(250, 300, kLightRed));
-    EXPECT_EQ(pixel(p5, 299, 300), want(299, 300, kLightRed));
-    EXPECT_EQ(pixel(p5, 300, 300), want(300, 300, kYellow));
-    EXPECT_EQ(pixel(p5, 399, 300), want(399, 300, kYellow));
+    EXPECT_PIXEL(p5, 250, 300, kLightRed);
+    EXPECT_PIXEL(p5, 299, 300, kLightRed);
+    EXPECT_PIXEL(p5, 300, 300, kYellow);
+    EXPECT_PIXEL(p5, 399, 300, kYellow);
     // No third segment: the polygon shows, drawn over the squares.
-    EXPECT_EQ(pixel(p5, 450, 300), want(450, 300, kDarkGray));
-    EXPECT_EQ(pixel(p5, 402, 300), want(402, 300, kDarkGray));
-    EXPECT_EQ(pixel(p5, 402, 299), want(402, 299, kWhite));
+    EXPECT_PIXEL(p5, 450, 300, kDarkGray);
+    EXPECT_PIXEL(p5, 402, 300, kDarkGray);
+    EXPECT_PIXEL(p5, 402, 299, kWhite);
 
     Points six = five;
     six.emplace_back(600, 300);
@@ -271,10 +259,10 @@ TEST(BsplineEdit, SegmentColoursAlternateFromLightRed) {
     EXPECT_EQ(segments(r6.pass(1)),
               (Segs{{"setcolor 12", 100}, {"setcolor 14", 100}, {"setcolor 12", 100}}));
     Picture p6 = r6.picture("a.png");
-    EXPECT_EQ(pixel(p6, 350, 300), want(350, 300, kYellow));
-    EXPECT_EQ(pixel(p6, 400, 300), want(400, 300, kLightRed));
-    EXPECT_EQ(pixel(p6, 499, 300), want(499, 300, kLightRed));
-    EXPECT_EQ(pixel(p6, 550, 300), want(550, 300, kDarkGray));
+    EXPECT_PIXEL(p6, 350, 300, kYellow);
+    EXPECT_PIXEL(p6, 400, 300, kLightRed);
+    EXPECT_PIXEL(p6, 499, 300, kLightRed);
+    EXPECT_PIXEL(p6, 550, 300, kDarkGray);
 }
 
 // Removing a point redraws every segment from the new neighbours at once,

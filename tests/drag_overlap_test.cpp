@@ -33,20 +33,6 @@ Lines scene(int page, const std::string& moved, const std::string& front) {
 // The scene of pass n when the rectangle is wholly in front.
 Lines whole(int n, const std::string& moved) { return scene(n % 2, moved, moved); }
 
-// A pixel with its position, so a failure says where it is.
-std::string pixel(const Picture& p, int x, int y) {
-    char buf[48];
-    if (p.width != 800 || p.height != 600) return "no picture";
-    std::snprintf(buf, sizeof buf, "(%d, %d) %06X", x, y, p.at(x, y));
-    return buf;
-}
-std::string want(int x, int y, std::uint32_t rgb) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "(%d, %d) %06X", x, y, rgb);
-    return buf;
-}
-#define EXPECT_PIXEL(pic, x, y, rgb) EXPECT_EQ(pixel(pic, x, y), want(x, y, rgb))
-
 TEST(DragOverlap, StartingSceneInFrontOfTheQuadrilateral) {
     RunResult r = run_program("drag_overlap", "pass 2\nshot a.png\n");
     ASSERT_EQ(r.status, 1) << r.err;
@@ -62,7 +48,7 @@ TEST(DragOverlap, StartingSceneInFrontOfTheQuadrilateral) {
     EXPECT_PIXEL(p, 450, 300, kGreen);  // overlap: the rectangle in front
     EXPECT_PIXEL(p, 450, 210, kGreen);  // rectangle above the quadrilateral
     EXPECT_PIXEL(p, 690, 390, kGreen);
-    EXPECT_PIXEL(p, 300, 350, kBlue);   // quadrilateral alone
+    EXPECT_PIXEL(p, 300, 350, kBlue);  // quadrilateral alone
     EXPECT_PIXEL(p, 450, 420, kBlue);
     EXPECT_PIXEL(p, 100, 100, kBlack);
     EXPECT_PIXEL(p, 701, 300, kBlack);

@@ -138,6 +138,17 @@ RunResult run_program(const std::string& name, const std::string& script,
     return r;
 }
 
+std::string pixel_at(const Picture& p, int x, int y) {
+    if (p.width != 800 || p.height != 600) return "no picture";
+    return pixel_text(x, y, p.at(x, y));
+}
+
+std::string pixel_text(int x, int y, std::uint32_t rgb) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "(%d, %d) %06X", x, y, rgb);
+    return buf;
+}
+
 std::string compare_pictures(const Picture& expected, const Picture& actual) {
     auto save = [](const Picture& p, const char* path) {
         png_image image;

@@ -52,6 +52,12 @@ std::string program_path(const std::string& name);
 RunResult run_program(const std::string& name, const std::string& script,
                       const std::vector<std::string>& extra_env = {});
 
+// "(x, y) RRGGBB" for a picture's pixel ("no picture" unless it is 800 x 600)
+// and for an expected colour, so that a failed comparison says where.
+std::string pixel_at(const Picture& p, int x, int y);
+std::string pixel_text(int x, int y, std::uint32_t rgb);
+#define EXPECT_PIXEL(pic, x, y, rgb) EXPECT_EQ(pixel_at(pic, x, y), pixel_text(x, y, rgb))
+
 // Writes both pictures and returns "" when a and b are equal, else a message
 // naming the first differing pixel.
 std::string compare_pictures(const Picture& expected, const Picture& actual);
