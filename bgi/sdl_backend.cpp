@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace bgi {
 
@@ -39,6 +40,19 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // Only the displays the environment names: when none answers, SDL
+        // would fall back to its offscreen driver, which shows nothing and
+        // can hang in the renderer. SDL_VIDEODRIVER still picks any driver.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (!asked || !*asked) {
+            std::string drivers;
+            if (const char* d = std::getenv("DISPLAY"); d && *d) drivers = "x11";
+            if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w)
+                drivers += drivers.empty() ? "wayland" : ",wayland";
+            // Override: an empty SDL_VIDEODRIVER would otherwise win over the hint.
+            if (!drivers.empty())
+                SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
