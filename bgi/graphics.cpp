@@ -207,9 +207,5 @@ void fillpoly(int n, int* points) {
     Page& p = page(s.active);
     std::uint32_t fill = s.fill_pattern == EMPTY_FILL ? 0u : colour_rgb(s.fill_colour);
     fill_polygon(p, points, n, fill);
-    std::uint32_t outline = colour_rgb(s.colour);
-    for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        draw_line(p, points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], outline);
-    }
+    draw_polygon(p, points, n, colour_rgb(s.colour));
 }

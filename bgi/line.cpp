@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
 #include <cstdlib>
 
 #include "bgi/raster.h"
@@ -15,6 +16,12 @@ i64 floor_div(i128 n, i64 d) {  // d > 0
     i128 q = n / d;
     if (n % d != 0 && n < 0) --q;
     return static_cast<i64>(q);
+}
+
+i64 floor_div64(i64 n, i64 d) {  // d > 0
+    i64 q = n / d;
+    if (n % d != 0 && n < 0) --q;
+    return q;
 }
 
 // Smallest a in [lo, hi] with pred(a), pred false then true; hi + 1 if none.
@@ -42,33 +49,49 @@ void walk(Page& p, i64 a0, i64 b0, i64 a1, i64 b1, std::uint32_t rgb) {
         if (a0 >= 0 && a0 < kMajor && b0 >= 0 && b0 < kMinor) plot(a0, b0);
         return;
     }
-    // Minor coordinate at a: b0 + floor((2 (a - a0) db + da) / (2 da)).
-    auto minor = [&](i64 a) { return b0 + floor_div(i128(2) * (a - a0) * db + da, 2 * da); };
-
-    i64 lo, hi, r, b;
     const i64 step = 2 * da;
     if (a0 >= 0 && a1 < kMajor && std::min(b0, b1) >= 0 && std::max(b0, b1) < kMinor) {
-        // Wholly on the page: no clipping.
-        lo = a0, hi = a1, r = da, b = b0;
-    } else {
-        // Clip the major range to the page, then to where the minor one is
-        // on it; minor() is monotone, so each bound is a binary search.
-        lo = std::max<i64>(a0, 0), hi = std::min<i64>(a1, kMajor - 1);
-        if (lo > hi) return;
-        if (db >= 0) {
-            lo = first_true(lo, hi, [&](i64 a) { return minor(a) >= 0; });
-            hi = first_true(lo, hi, [&](i64 a) { return minor(a) > kMinor - 1; }) - 1;
-        } else {
-            lo = first_true(lo, hi, [&](i64 a) { return minor(a) <= kMinor - 1; });
-            hi = first_true(lo, hi, [&](i64 a) { return minor(a) < 0; }) - 1;
+        // Wholly on the page: no clipping, and a pointer walk. For a line
+        // going up the minor axis the error runs the other way, r' = 2 da - r,
+        // and "r < 0" becomes "r' > 2 da".
+        std::uint32_t* q = Steep ? &p.px[a0][b0] : &p.px[b0][a0];
+        constexpr std::ptrdiff_t kAlong = Steep ? kWidth : 1;
+        const std::ptrdiff_t across = (db >= 0 ? 1 : -1) * (Steep ? 1 : kWidth);
+        const i64 rise = 2 * (db >= 0 ? db : -db), limit = db >= 0 ? step : step + 1;
+        i64 r = da;
+        for (i64 left = da; left >= 0; --left) {
+            *q = rgb;
+            q += kAlong;
+            r += rise;
+            if (r >= limit) r -= step, q += across;
         }
-        if (lo > hi) return;
-        // Start at the first visible pixel, with its exact error term.
-        i128 n = i128(2) * (lo - a0) * db + da;
-        i64 q = floor_div(n, step);
-        r = static_cast<i64>(n - i128(q) * step);
-        b = b0 + q;
+        return;
     }
+
+    // Clip the major range to the page, then to where the minor one is on
+    // it; minor() is monotone, so each bound is a binary search. Ends within
+    // +-2^29 keep every product inside 64 bits. The minor coordinate at a
+    // is b0 + floor((2 (a - a0) db + da) / (2 da)).
+    const bool narrow = std::max({std::llabs(a0), std::llabs(a1), std::llabs(b0), std::llabs(b1)}) < (i64(1) << 29);
+    auto minor = [&](i64 a) {
+        if (narrow) return b0 + floor_div64(2 * (a - a0) * db + da, step);
+        return b0 + floor_div(i128(2) * (a - a0) * db + da, step);
+    };
+    i64 lo = std::max<i64>(a0, 0), hi = std::min<i64>(a1, kMajor - 1);
+    if (lo > hi) return;
+    if (db >= 0) {
+        lo = first_true(lo, hi, [&](i64 a) { return minor(a) >= 0; });
+        hi = first_true(lo, hi, [&](i64 a) { return minor(a) > kMinor - 1; }) - 1;
+    } else {
+        lo = first_true(lo, hi, [&](i64 a) { return minor(a) <= kMinor - 1; });
+        hi = first_true(lo, hi, [&](i64 a) { return minor(a) < 0; }) - 1;
+    }
+    if (lo > hi) return;
+    // Start at the first visible pixel, with its exact error term.
+    i128 n = i128(2) * (lo - a0) * db + da;
+    i64 q = floor_div(n, step);
+    i64 r = static_cast<i64>(n - i128(q) * step);
+    i64 b = b0 + q;
     // Bresenham: r is 2 da times the fraction of the minor step taken so far.
     for (i64 a = lo; a <= hi; ++a) {
         plot(a, b);
@@ -96,6 +119,13 @@ void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint
     draw_line(p, right, top, right, bottom, rgb);
     draw_line(p, right, bottom, left, bottom, rgb);
     draw_line(p, left, bottom, left, top, rgb);
+}
+
+void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
+    for (int i = 0; i < n; ++i) {
+        const int j = i + 1 < n ? i + 1 : 0;
+        draw_line(p, pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], rgb);
+    }
 }
 
 }  // namespace bgi

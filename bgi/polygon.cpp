@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <vector>
 
 #include "bgi/raster.h"
@@ -20,13 +21,6 @@ struct Edge {
     i64 y_first, y_last;  // rows it crosses, already clipped to the page
     i64 q, rem, den;      // floor(num / den) + xa, and the remainder
     i64 step_q, step_rem; // num grows by 2 (xb - xa) per row
-
-    i64 crossing() const { return q + (rem > 0); }
-    void next_row() {
-        q += step_q;
-        rem += step_rem;
-        if (rem >= den) rem -= den, ++q;
-    }
 };
 
 i64 floor_div(i128 n, i64 d) {  // d > 0
@@ -35,21 +29,57 @@ i64 floor_div(i128 n, i64 d) {  // d > 0
     return static_cast<i64>(q);
 }
 
+i64 floor_div64(i64 n, i64 d) {  // d > 0
+    // Most quotients of a small polygon are 0 or -1: no division for them.
+    if (n >= 0 && n < d) return 0;
+    if (n < 0 && n >= -d) return -1;
+    i64 q;
+    // 32-bit division is the quicker one where both fit.
+    if (n > INT32_MIN && n < INT32_MAX && d < INT32_MAX)
+        q = static_cast<std::int32_t>(n) / static_cast<std::int32_t>(d);
+    else
+        q = n / d;
+    if (q * d != n && n < 0) --q;
+    return q;
+}
+
+// Corners within this bound keep num and its steps inside 64 bits, so the
+// common case divides in hardware; anything larger goes through 128 bits.
+constexpr i64 kNarrow = i64(1) << 28;
+
+// Spans shorter than this are stored pixel by pixel; longer ones go through
+// the C library's wide fill, which picks the machine's widest stores at run
+// time.
+constexpr i64 kShortSpan = 24;
+
+void fill_span(std::uint32_t* row, i64 from, i64 to, std::uint32_t rgb) {
+    if (to - from < kShortSpan) {
+        for (i64 x = from; x < to; ++x) row[x] = rgb;
+        return;
+    }
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(row + from), static_cast<wchar_t>(rgb), static_cast<size_t>(to - from));
+}
+
 }  // namespace
 
 void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
     if (n < 3 || !pts) return;
 
-    // Grow to the largest polygon seen, then never again.
-    static thread_local std::vector<Edge> edges;
-    static thread_local std::vector<i64> cross;
-    if (edges.size() < static_cast<size_t>(n)) edges.resize(n), cross.resize(n);
+    // Grown to the largest polygon seen, then never again.
+    static thread_local std::vector<Edge> edge_store;
+    static thread_local std::vector<i64> cross_store;
+    if (edge_store.size() < static_cast<size_t>(n)) edge_store.resize(n);
+    Edge* const edges = edge_store.data();
+
+    bool narrow = true;
+    for (int i = 0; i < 2 * n; ++i) narrow = narrow && pts[i] > -kNarrow && pts[i] < kNarrow;
 
     // Row y is sampled at y + 0.5: an edge from ya to yb crosses rows ya .. yb - 1.
     int count = 0;
-    i64 row0 = kHeight, row1 = -1;
+    i64 row0 = kHeight, row1 = -1, crossings = 0;
     for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
+        const int j = i + 1 < n ? i + 1 : 0;
         i64 xa = pts[2 * i], ya = pts[2 * i + 1], xb = pts[2 * j], yb = pts[2 * j + 1];
         if (ya == yb) continue;
         if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
@@ -58,31 +88,78 @@ void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
         e.y_last = std::min<i64>(yb - 1, kHeight - 1);
         if (e.y_first > e.y_last) continue;
         e.den = 2 * (yb - ya);
-        i128 num = i128(2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
-        e.q = floor_div(num, e.den);
-        e.rem = static_cast<i64>(num - i128(e.q) * e.den);
+        if (narrow) {
+            const i64 num = (2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
+            e.q = floor_div64(num, e.den);
+            e.rem = num - e.q * e.den;
+            e.step_q = floor_div64(2 * (xb - xa), e.den);
+        } else {
+            const i128 num = i128(2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
+            e.q = floor_div(num, e.den);
+            e.rem = static_cast<i64>(num - i128(e.q) * e.den);
+            e.step_q = floor_div(i128(2) * (xb - xa), e.den);
+        }
         e.q += xa;
-        e.step_q = floor_div(i128(2) * (xb - xa), e.den);
         e.step_rem = 2 * (xb - xa) - e.step_q * e.den;
         edges[count++] = e;
         row0 = std::min(row0, e.y_first);
         row1 = std::max(row1, e.y_last);
+        crossings += e.y_last - e.y_first + 1;
+    }
+    if (count == 0) return;
+
+    // Every edge drops its crossing of each of its rows into that row's
+    // bucket (buckets laid out one after another, sized by how many edges
+    // cross the row); then each row sorts its few crossings and fills
+    // between the pairs. The work follows the rows the edges really cross.
+    static thread_local i64 start[kHeight + 1];
+    const i64 rows = row1 - row0 + 1;
+    // First the change in the number of crossing edges from row to row ...
+    std::fill(start, start + rows + 1, 0);
+    for (int i = 0; i < count; ++i) {
+        ++start[edges[i].y_first - row0];
+        --start[edges[i].y_last - row0 + 1];
+    }
+    // ... then, running through it, where each row's bucket begins.
+    i64 edges_here = 0, offset = 0;
+    for (i64 r = 0; r < rows; ++r) {
+        edges_here += start[r];
+        start[r] = offset;
+        offset += edges_here;
+    }
+    start[rows] = offset;
+    if (cross_store.size() < static_cast<size_t>(crossings + rows)) cross_store.resize(crossings + rows);
+    i64* const cross = cross_store.data();
+    i64* const next = cross + crossings;  // the fill cursor of each bucket
+    for (i64 r = 0; r < rows; ++r) next[r] = start[r];
+    for (int i = 0; i < count; ++i) {
+        // Locals, which the stores into cross cannot alias.
+        i64 q = edges[i].q, rem = edges[i].rem;
+        const i64 step_q = edges[i].step_q, step_rem = edges[i].step_rem, den = edges[i].den;
+        i64* cursor = next + (edges[i].y_first - row0);
+        for (i64 left = edges[i].y_last - edges[i].y_first; left >= 0; --left) {
+            cross[(*cursor++)++] = std::clamp<i64>(q + (rem > 0), 0, kWidth);
+            q += step_q;
+            rem += step_rem;
+            if (rem >= den) rem -= den, ++q;
+        }
     }
 
-    for (i64 y = row0; y <= row1; ++y) {
-        int k = 0;
-        for (int i = 0; i < count; ++i) {
-            Edge& e = edges[i];
-            if (y < e.y_first || y > e.y_last) continue;
-            i64 c = std::clamp<i64>(e.crossing(), 0, kWidth);
-            // Insertion into the sorted crossings of this row.
-            int at = k++;
-            while (at > 0 && cross[at - 1] > c) cross[at] = cross[at - 1], --at;
-            cross[at] = c;
-            e.next_row();
+    for (i64 r = 0; r < rows; ++r) {
+        i64* const c = cross + start[r];
+        const i64 k = start[r + 1] - start[r];
+        std::uint32_t* const row = p.px[row0 + r];
+        if (k == 2) {
+            fill_span(row, std::min(c[0], c[1]), std::max(c[0], c[1]), rgb);
+            continue;
         }
-        std::uint32_t* row = p.px[y];
-        for (int m = 0; m + 1 < k; m += 2) std::fill(row + cross[m], row + cross[m + 1], rgb);
+        for (i64 m = 1; m < k; ++m) {
+            const i64 v = c[m];
+            i64 at = m;
+            while (at > 0 && c[at - 1] > v) c[at] = c[at - 1], --at;
+            c[at] = v;
+        }
+        for (i64 m = 0; m + 1 < k; m += 2) fill_span(row, c[m], c[m + 1], rgb);
     }
 }
 

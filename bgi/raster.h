@@ -6,6 +6,8 @@
 //   line value rounded half up. Ends are ordered first, so a line and its
 //   reverse cover the same pixels.
 // - draw_rectangle: the four edges of the axis-parallel rectangle, as lines.
+// - draw_polygon: the closed outline of n points, each edge a line, the last
+//   running back to the first.
 // - fill_polygon: the even-odd interior, sampled at pixel centres offset by
 //   half a pixel (a pixel (x, y) is inside when (x + 0.5, y + 0.5) is); a
 //   polygon of zero area fills nothing. The outline is not part of it.
@@ -23,6 +25,7 @@ namespace bgi {
 void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb);
 void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint32_t rgb);
 // pts holds n (x, y) pairs; the polygon closes from the last back to the first.
+void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);
 void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);
 
 }  // namespace bgi
