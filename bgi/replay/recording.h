@@ -1,0 +1,68 @@
+// recording.h - a BGI_TRACE file read back as drawing calls, and their replay.
+//
+// A recording keeps the calls that change a page or the drawing state, in
+// trace order; input lines (event, kbhit) and set-up calls (initwindow,
+// registermousehandler) are dropped. Pass n (1-based) is what led to the
+// n-th shown page: the calls after the (n-1)-th setvisualpage up to and
+// including the n-th, the numbering of BGI_SHOTS.
+//
+// Replaying goes through the layer's own rasterizer with the layer's rules
+// (colour words, the fill pattern, fillpoly's fill then outline, page numbers
+// outside 0-3 ignored), so a replayed page equals the page the run showed.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "bgi/page.h"
+
+namespace bgi::replay {
+
+struct Call {
+    enum Kind : std::uint8_t { ActivePage, VisualPage, Clear, Colour, FillStyle, Line, Rectangle, Polygon };
+    Kind kind;
+    int a[4];  // the arguments; a polygon: a[0] = n, a[1] = offset of its corners, a[2] = ints given
+};
+
+struct Recording {
+    std::vector<Call> calls;
+    std::vector<int> corners;         // all polygons' corners, x y pairs
+    std::vector<std::size_t> shows;   // index in calls of every setvisualpage
+    long long truncated_polygons = 0; // traced with fewer corners than their count
+};
+
+// Reads a trace; false with error "NAME:LINE: reason" on a line it cannot read.
+bool read_trace(std::istream& in, const std::string& name, Recording& out, std::string& error);
+
+// The drawing state between calls: what a replay starts a pass from.
+struct State {
+    int active = 0, visual = 0;
+    int colour = 15;
+    int fill_pattern = 1, fill_colour = 15;
+};
+
+// Replays calls [begin, end) of r onto pages, updating state. shown(n) runs
+// after every setvisualpage with the page then shown.
+template <class Shown>
+void replay(const Recording& r, std::size_t begin, std::size_t end, State& state, Page* pages, Shown shown);
+
+// One call, the core of replay().
+void apply(const Recording& r, const Call& c, State& state, Page* pages);
+
+template <class Shown>
+void replay(const Recording& r, std::size_t begin, std::size_t end, State& state, Page* pages, Shown shown) {
+    for (std::size_t i = begin; i < end; ++i) {
+        apply(r, r.calls[i], state, pages);
+        if (r.calls[i].kind == Call::VisualPage) shown(pages[state.visual]);
+    }
+}
+
+// Counts of each drawing call in [begin, end), for the report.
+struct Tally {
+    long long lines = 0, rectangles = 0, polygons = 0, clears = 0;
+};
+Tally tally(const Recording& r, std::size_t begin, std::size_t end);
+
+}  // namespace bgi::replay

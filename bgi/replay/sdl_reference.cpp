@@ -1,0 +1,93 @@
+#include "bgi/replay/sdl_reference.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "bgi/colour.h"
+
+namespace bgi::replay {
+
+namespace {
+
+void set_colour(SDL_Renderer* r, std::uint32_t rgb) {
+    SDL_SetRenderDrawColor(r, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+}
+
+}  // namespace
+
+SdlReference::~SdlReference() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool SdlReference::open(const Recording& r, std::string& error) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error = std::string("cannot make SDL's software renderer: ") + SDL_GetError();
+        return false;
+    }
+    int most = 0;
+    for (const Call& c : r.calls)
+        if (c.kind == Call::Polygon) most = std::max(most, std::min(c.a[0], c.a[2] / 2));
+    vertices_.resize(sizeof(SDL_Vertex) * std::max(most, 1));
+    indices_.resize(3 * std::max(most - 2, 1));
+    points_.resize(2 * (most + 1));
+    return true;
+}
+
+void SdlReference::draw(const Recording& r, std::size_t begin, std::size_t end, State s) {
+    auto* vertices = reinterpret_cast<SDL_Vertex*>(vertices_.data());
+    auto* points = reinterpret_cast<SDL_Point*>(points_.data());
+    static_assert(sizeof(SDL_Point) == 2 * sizeof(int));
+    for (std::size_t i = begin; i < end; ++i) {
+        const Call& c = r.calls[i];
+        switch (c.kind) {
+            case Call::Clear:
+                set_colour(renderer_, 0);
+                SDL_RenderClear(renderer_);
+                break;
+            case Call::Colour: s.colour = c.a[0]; break;
+            case Call::FillStyle: s.fill_pattern = c.a[0], s.fill_colour = c.a[1]; break;
+            case Call::Line:
+                set_colour(renderer_, colour_rgb(s.colour));
+                SDL_RenderDrawLine(renderer_, c.a[0], c.a[1], c.a[2], c.a[3]);
+                break;
+            case Call::Rectangle: {
+                set_colour(renderer_, colour_rgb(s.colour));
+                const SDL_Rect rect = {std::min(c.a[0], c.a[2]), std::min(c.a[1], c.a[3]),
+                                       std::abs(c.a[2] - c.a[0]) + 1, std::abs(c.a[3] - c.a[1]) + 1};
+                SDL_RenderDrawRect(renderer_, &rect);
+                break;
+            }
+            case Call::Polygon: {
+                const int n = c.a[2] < 2 * c.a[0] ? c.a[2] / 2 : c.a[0];
+                if (c.a[0] < 1 || n < 1) break;
+                const int* pts = r.corners.data() + c.a[1];
+                const std::uint32_t fill = s.fill_pattern == 0 ? 0u : colour_rgb(s.fill_colour);
+                const SDL_Color colour = {static_cast<Uint8>(fill >> 16), static_cast<Uint8>(fill >> 8),
+                                          static_cast<Uint8>(fill), 255};
+                for (int k = 0; k < n; ++k)
+                    vertices[k] = {{static_cast<float>(pts[2 * k]), static_cast<float>(pts[2 * k + 1])},
+                                   colour, {0, 0}};
+                for (int k = 0; k + 2 < n; ++k) {
+                    indices_[3 * k] = 0;
+                    indices_[3 * k + 1] = k + 1;
+                    indices_[3 * k + 2] = k + 2;
+                }
+                if (n >= 3) SDL_RenderGeometry(renderer_, nullptr, vertices, n, indices_.data(), 3 * (n - 2));
+                for (int k = 0; k <= n; ++k) points[k] = {pts[2 * (k % n)], pts[2 * (k % n) + 1]};
+                set_colour(renderer_, colour_rgb(s.colour));
+                SDL_RenderDrawLines(renderer_, points, n + 1);
+                break;
+            }
+            case Call::ActivePage:
+            case Call::VisualPage:
+                break;
+        }
+    }
+    SDL_RenderFlush(renderer_);
+}
+
+}  // namespace bgi::replay
