@@ -32,6 +32,21 @@ std::string slurp(const std::string& path) {
 
 int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
+// True when the window's _NET_WM_PID is pid, or it has none.
+bool window_pid(Display* d, Window w, pid_t pid) {
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    bool match = true;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
+                           &n, &after, &data) == Success &&
+        data && n == 1 && format == 32)
+        match = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+    if (data) XFree(data);
+    return match;
+}
+
 }  // namespace
 
 XSession::XSession() {
@@ -77,6 +92,23 @@ XSession::~XSession() {
     }
 }
 
+int XSession::windows_named(const std::string& title) const {
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    int count = 0;
+    XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n);
+    for (unsigned i = 0; i < n; ++i) {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (XFetchName(display_, children[i], &name) && name && title == name &&
+            XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable)
+            ++count;
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return count;
+}
+
 WindowRun::WindowRun(XSession& x, const std::string& program, const std::vector<std::string>& env)
     : x_(x) {
     dir = make_temp_dir();
@@ -106,7 +138,12 @@ WindowRun::WindowRun(XSession& x, const std::string& program, const std::vector<
         execve(exe.c_str(), argv, envp.data());
         _exit(127);
     }
-    // Find the mapped top-level window with the program's name.
+    // The first shown page: by then the window is the one the program keeps
+    // (SDL may replace its first window when it sets up the renderer).
+    wait_trace("", 1);
+    // Find the mapped top-level window with the program's name, and its
+    // process id where it gives one: a window of a program that just ended
+    // can still be there for a moment.
     Display* d = x.display();
     auto deadline = Clock::now() + std::chrono::seconds(10);
     while (!window_ && Clock::now() < deadline && running()) {
@@ -117,15 +154,14 @@ WindowRun::WindowRun(XSession& x, const std::string& program, const std::vector<
             char* name = nullptr;
             XWindowAttributes a;
             if (XFetchName(d, children[i], &name) && name && program == name &&
-                XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+                XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+                window_pid(d, children[i], pid_))
                 window_ = children[i];
             if (name) XFree(name);
         }
         if (children) XFree(children);
         if (!window_) sleep_ms(20);
     }
-    // The first pictures need a moment to arrive.
-    if (window_) settle();
 }
 
 WindowRun::~WindowRun() {
@@ -133,6 +169,9 @@ WindowRun::~WindowRun() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    if (trace_) std::fclose(trace_);
+    // A window's trace grows by megabytes a second; stdout and stderr stay.
+    std::remove((dir + "/trace").c_str());
 }
 
 std::string WindowRun::title() const {
@@ -217,4 +256,45 @@ int WindowRun::wait_exit(int timeout_ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (running() && Clock::now() < deadline) sleep_ms(10);
     return status_;
+}
+
+bool WindowRun::next_trace_line(std::string& line) {
+    if (!trace_) trace_ = std::fopen((dir + "/trace").c_str(), "r");
+    if (!trace_) return false;
+    for (;;) {
+        if (size_t nl = partial_.find('\n'); nl != std::string::npos) {
+            line.assign(partial_, 0, nl);
+            partial_.erase(0, nl + 1);
+            return true;
+        }
+        char buf[65536];
+        size_t n = std::fread(buf, 1, sizeof buf, trace_);
+        if (n == 0) {
+            std::clearerr(trace_);
+            return false;
+        }
+        partial_.append(buf, n);
+    }
+}
+
+bool WindowRun::wait_trace(const std::string& line, int passes, int timeout_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    bool found = line.empty();
+    std::string l;
+    while (!found || passes > 0) {
+        // Looked at before reading, so that nothing written before the end is missed.
+        bool ended = !running();
+        if (!next_trace_line(l)) {
+            if (ended || Clock::now() >= deadline) return false;
+            sleep_ms(5);
+            continue;
+        }
+        if (l.rfind("setactivepage", 0) == 0) pass_.clear();
+        pass_.push_back(l);
+        bool shown = l.rfind("setvisualpage", 0) == 0;
+        if (shown) last_pass_.swap(pass_);
+        if (!found) found = l == line;
+        else if (shown) --passes;
+    }
+    return true;
 }

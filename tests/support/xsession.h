@@ -4,6 +4,7 @@
 //   WindowRun w(x, "bgi_probe");        // starts the program, finds its window
 //   w.xdotool("mousemove --window %W 100 100 click 1");   // %W: the window id
 //   w.wait_output("down 100 100\n");
+//   w.wait_trace("event 513 100 100", 2);  // the press, then two shown pages
 //   Picture shot = w.screenshot();      // the window's drawing area
 //   int status = w.wait_exit();
 //
@@ -12,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ public:
     bool ok() const { return display_ != nullptr; }
     const std::string& name() const { return name_; }  // ":N"
     _XDisplay* display() const { return display_; }
+    // How many mapped top-level windows have this title.
+    int windows_named(const std::string& title) const;
     std::string error;
 
 private:
@@ -62,11 +66,22 @@ public:
     // Exit status, 128 + signal, or -1 if it did not end within timeout_ms.
     int wait_exit(int timeout_ms = 5000);
     bool running();
+    // Reads the trace as it grows, on from where the last wait stopped: waits
+    // (up to timeout_ms) for the line `line` ("" for none) and then for
+    // `passes` more shown pages. False if they did not come.
+    bool wait_trace(const std::string& line, int passes = 0, int timeout_ms = 10000);
+    // The last whole pass read so far, setactivepage to setvisualpage.
+    const std::vector<std::string>& last_pass() const { return last_pass_; }
     std::string dir;  // working directory: stdout, stderr, trace
 
 private:
+    bool next_trace_line(std::string& line);
+
     XSession& x_;
     pid_t pid_ = -1;
     int status_ = -1;
     unsigned long window_ = 0;
+    std::FILE* trace_ = nullptr;
+    std::string partial_;  // a line not yet written whole
+    std::vector<std::string> pass_, last_pass_;
 };
