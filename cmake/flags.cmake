@@ -4,12 +4,12 @@
 # or -march=native.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 
-# GCC 12's vectorizer, at -O2 and above, was seen to drop the float rounding
+# GCC 12's SLP vectorizer, at -O2 and above, was seen to drop the float rounding
 # between two stages of the surface transforms and carry the double on, which
 # moves pixels (clang and GCC at -O0/-O1 agree with each other). The rounding
 # of every float store is part of the pictures, so it stays off.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-fno-tree-vectorize)
+  add_compile_options(-fno-tree-slp-vectorize)
 endif()
 
 if(BGI_SANITIZE)
