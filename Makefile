@@ -3,7 +3,7 @@ P ?= bezier_edit
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test sanitize bench clean
+.PHONY: deps configure build run test sanitize bench fuzz clean
 
 deps:
 	@sh cmake/install-deps.sh
@@ -26,8 +26,13 @@ sanitize: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# Each program's fuzzer (and the script reader's) for FUZZ_SECONDS, in a clang build.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@JOBS=$(JOBS) sh fuzz/run.sh . build-fuzz $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

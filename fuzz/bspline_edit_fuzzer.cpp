@@ -1,0 +1,29 @@
+// Fuzzes bspline_edit: adds up to the 99-point limit, removals, moves, the
+// mode menu and the spline scene.
+#include "bspline/editor.h"
+#include "fuzz/program_fuzzer.h"
+
+namespace {
+constexpr int kMenu[3][2] = {{15, 15}, {29, 15}, {43, 15}};
+
+void reset() {
+    BSpline::Basla();
+    // The storage as the constructor leaves it: every slot (0, 0).
+    for (int i = 0; i < BSpline::kKapasite; ++i) bSpline.Noktalar[i].Degistir(0, 0);
+    NeYapacagiz = Ekle;
+    basma = false;
+}
+void scene() {
+    SecmeMenusu();
+    bSpline.NoktaCiz();
+    bSpline.DogruCiz();
+    bSpline.SplineCiz();
+}
+}  // namespace
+
+const fuzz::Program& fuzz::program() {
+    static const Program p{"bspline_edit", {kMenu, 3}, click_handler, move_handler, up_handler, scene, reset};
+    return p;
+}
+
+FUZZ_PROGRAM_ENTRY_POINTS
