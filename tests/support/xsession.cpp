@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -57,6 +59,8 @@ XSession::XSession() {
     }
     server_ = fork();
     if (server_ == 0) {
+        // Gone with the test, even when it is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(fds[0]);
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
@@ -127,6 +131,7 @@ WindowRun::WindowRun(XSession& x, const std::string& program, const std::vector<
     std::string exe = program_path(program);
     pid_ = fork();
     if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (chdir(dir.c_str()) != 0) _exit(127);
         int out = open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -258,43 +263,38 @@ int WindowRun::wait_exit(int timeout_ms) {
     return status_;
 }
 
-bool WindowRun::next_trace_line(std::string& line) {
+bool WindowRun::read_trace() {
     if (!trace_) trace_ = std::fopen((dir + "/trace").c_str(), "r");
     if (!trace_) return false;
-    for (;;) {
-        if (size_t nl = partial_.find('\n'); nl != std::string::npos) {
-            line.assign(partial_, 0, nl);
-            partial_.erase(0, nl + 1);
-            return true;
-        }
-        char buf[65536];
-        size_t n = std::fread(buf, 1, sizeof buf, trace_);
-        if (n == 0) {
-            std::clearerr(trace_);
-            return false;
-        }
-        partial_.append(buf, n);
-    }
+    // Keep only the line not yet written whole.
+    trace_buf_.erase(0, trace_pos_);
+    trace_pos_ = 0;
+    const size_t have = trace_buf_.size(), chunk = 1 << 20;
+    trace_buf_.resize(have + chunk);
+    size_t n = std::fread(trace_buf_.data() + have, 1, chunk, trace_);
+    trace_buf_.resize(have + n);
+    if (n == 0) std::clearerr(trace_);
+    return n > 0;
 }
 
 bool WindowRun::wait_trace(const std::string& line, int passes, int timeout_ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     bool found = line.empty();
-    std::string l;
     while (!found || passes > 0) {
-        // Looked at before reading, so that nothing written before the end is missed.
-        bool ended = !running();
-        if (!next_trace_line(l)) {
-            if (ended || Clock::now() >= deadline) return false;
-            sleep_ms(5);
+        size_t nl = trace_buf_.find('\n', trace_pos_);
+        if (nl == std::string::npos) {
+            // Looked at before reading, so that nothing written before the end is missed.
+            bool ended = !running();
+            if (!read_trace()) {
+                if (ended || Clock::now() >= deadline) return false;
+                sleep_ms(5);
+            }
             continue;
         }
-        if (l.rfind("setactivepage", 0) == 0) pass_.clear();
-        pass_.push_back(l);
-        bool shown = l.rfind("setvisualpage", 0) == 0;
-        if (shown) last_pass_.swap(pass_);
+        std::string_view l(trace_buf_.data() + trace_pos_, nl - trace_pos_);
+        trace_pos_ = nl + 1;
         if (!found) found = l == line;
-        else if (shown) --passes;
+        else if (l.starts_with("setvisualpage")) --passes;
     }
     return true;
 }

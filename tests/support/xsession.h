@@ -70,18 +70,16 @@ public:
     // (up to timeout_ms) for the line `line` ("" for none) and then for
     // `passes` more shown pages. False if they did not come.
     bool wait_trace(const std::string& line, int passes = 0, int timeout_ms = 10000);
-    // The last whole pass read so far, setactivepage to setvisualpage.
-    const std::vector<std::string>& last_pass() const { return last_pass_; }
     std::string dir;  // working directory: stdout, stderr, trace
 
 private:
-    bool next_trace_line(std::string& line);
+    bool read_trace();
 
     XSession& x_;
     pid_t pid_ = -1;
     int status_ = -1;
     unsigned long window_ = 0;
     std::FILE* trace_ = nullptr;
-    std::string partial_;  // a line not yet written whole
-    std::vector<std::string> pass_, last_pass_;
+    std::string trace_buf_;  // read, from trace_pos_ on not yet looked at
+    size_t trace_pos_ = 0;
 };
