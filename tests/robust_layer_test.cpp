@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,17 @@ TEST(RobustLayer, ADisplayThatDoesNotAnswerEndsTheRunWithOneLine) {
     struct Case { const char* display; const char* wayland; };
     const Case cases[] = {{"DISPLAY=:4242", "WAYLAND_DISPLAY="}, {"DISPLAY=", "WAYLAND_DISPLAY=nowhere-4242"}};
     alarm(60);  // a hang fails the test instead of stalling the suite
+    const std::string suppressions = make_temp_dir() + "/lsan";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
     for (const char* name : {"bgi_probe", "bezier_edit", "surface_view"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + c.display + " " + c.wayland);
             const std::string runtime = make_temp_dir();
+            // libdbus, which SDL loads while it looks for a display, keeps a
+            // buffer to the end; the sanitizer build must not count it as ours.
             RunResult r = run_program(name, "", {"BGI_SCRIPT=", c.display, c.wayland, "SDL_VIDEODRIVER=",
-                                                 "XDG_RUNTIME_DIR=" + runtime, "BGI_TRACE="});
+                                                 "XDG_RUNTIME_DIR=" + runtime, "BGI_TRACE=",
+                                                 "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions});
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.err.rfind(std::string(name) + ": cannot open a window: ", 0), 0u) << r.err;
             EXPECT_NE(r.err.find("BGI_SCRIPT"), std::string::npos) << r.err;
