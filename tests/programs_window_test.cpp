@@ -75,7 +75,7 @@ std::vector<Stretch> by_hand(const std::string& script) {
             break;
         } else if (cmd == "move") {
             go();
-        } else if ((cmd == "down" || cmd == "dblclick")) {
+        } else if (cmd == "down" || cmd == "dblclick") {
             if (held) {
                 s.input += " mouseup 1";
                 s.events.push_back(event(WM_LBUTTONUP, px, py));
