@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,36 +91,29 @@ std::string program_path(const std::string& name) {
     return here.substr(0, here.rfind('/')) + "/" + name;
 }
 
-RunResult run_program(const std::string& name, const std::string& script,
-                      const std::vector<std::string>& extra_env) {
-    RunResult r;
-    r.dir = make_temp_dir();
-    {
-        std::ofstream(r.dir + "/script") << script;
-    }
-    std::vector<std::string> env;
+pid_t start_program(const std::string& name, const std::string& dir, const std::vector<std::string>& env) {
+    std::vector<std::string> vars;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        // The run must never open a window, whatever the caller's session has.
+        // A test decides itself whether there is a display and a script.
         if (entry.rfind("BGI_", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0) continue;
-        env.push_back(entry);
+        vars.push_back(entry);
     }
-    std::vector<std::string> wanted = {"BGI_SCRIPT=" + r.dir + "/script", "BGI_TRACE=" + r.dir + "/trace"};
-    // An extra entry replaces the default of the same name.
-    for (const auto& e : extra_env) {
-        std::string name = e.substr(0, e.find('=') + 1);
-        std::erase_if(wanted, [&](const std::string& w) { return w.rfind(name, 0) == 0; });
-        wanted.push_back(e);
+    // A later entry replaces an earlier one of the same name.
+    for (const auto& e : env) {
+        std::string prefix = e.substr(0, e.find('=') + 1);
+        std::erase_if(vars, [&](const std::string& v) { return v.rfind(prefix, 0) == 0; });
+        vars.push_back(e);
     }
-    env.insert(env.end(), wanted.begin(), wanted.end());
     std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
+    for (auto& v : vars) envp.push_back(v.data());
     envp.push_back(nullptr);
 
     std::string exe = program_path(name);
     pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(r.dir.c_str()) != 0) _exit(127);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (chdir(dir.c_str()) != 0) _exit(127);
         int out = open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int in = open("/dev/null", O_RDONLY);
@@ -129,6 +124,19 @@ RunResult run_program(const std::string& name, const std::string& script,
         execve(exe.c_str(), argv, envp.data());
         _exit(127);
     }
+    return pid;
+}
+
+RunResult run_program(const std::string& name, const std::string& script,
+                      const std::vector<std::string>& extra_env) {
+    RunResult r;
+    r.dir = make_temp_dir();
+    {
+        std::ofstream(r.dir + "/script") << script;
+    }
+    std::vector<std::string> env = {"BGI_SCRIPT=" + r.dir + "/script", "BGI_TRACE=" + r.dir + "/trace"};
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    pid_t pid = start_program(name, r.dir, env);
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -10,6 +10,8 @@
 // holding the script, the trace and any pictures it writes.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -45,6 +47,13 @@ std::string make_temp_dir();
 
 // Path of a built program (from BGI_BIN_DIR).
 std::string program_path(const std::string& name);
+
+// Starts program `name` in directory dir, stdin from /dev/null, stdout and
+// stderr into dir/stdout and dir/stderr, and returns its process id. Its
+// environment is the caller's less BGI_* and DISPLAY, plus env ("NAME=value",
+// a later entry replacing an earlier one of the same name). It dies with the
+// calling process.
+pid_t start_program(const std::string& name, const std::string& dir, const std::vector<std::string>& env);
 
 // Runs program `name` with BGI_SCRIPT holding `script` and BGI_TRACE on,
 // plus any extra environment entries ("NAME=value"), which replace the

@@ -17,8 +17,6 @@
 #include <string_view>
 #include <thread>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -116,33 +114,12 @@ int XSession::windows_named(const std::string& title) const {
 WindowRun::WindowRun(XSession& x, const std::string& program, const std::vector<std::string>& env)
     : x_(x) {
     dir = make_temp_dir();
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "BGI_", 4) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) vars.push_back(*e);
-    vars.push_back("DISPLAY=" + x.name());
-    vars.push_back("BGI_TRACE=" + dir + "/trace");
-    // X and SDL keep some of their start-up memory to the end; under the
-    // leak checker that alone would change the exit status.
-    vars.push_back("ASAN_OPTIONS=detect_leaks=0");
-    for (auto& e : env) vars.push_back(e);
-    std::vector<char*> envp;
-    for (auto& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string exe = program_path(program);
-    pid_ = fork();
-    if (pid_ == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        int out = open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int in = open("/dev/null", O_RDONLY);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        char* argv[] = {exe.data(), nullptr};
-        execve(exe.c_str(), argv, envp.data());
-        _exit(127);
-    }
+    std::vector<std::string> vars = {"DISPLAY=" + x.name(), "BGI_TRACE=" + dir + "/trace",
+                                     // X and SDL keep some of their start-up memory to the end;
+                                     // under the leak checker that alone would change the status.
+                                     "ASAN_OPTIONS=detect_leaks=0"};
+    vars.insert(vars.end(), env.begin(), env.end());
+    pid_ = start_program(program, dir, vars);
     // The first shown page: by then the window is the one the program keeps
     // (SDL may replace its first window when it sets up the renderer).
     wait_trace("", 1);
