@@ -30,6 +30,9 @@ struct State : InputSink {
     int active = 0, visual = 0;
     int colour = WHITE;
     int fill_pattern = SOLID_FILL, fill_colour = WHITE;
+    // What the drawing calls use, kept in step with the values above.
+    Page* active_page = &pages[0];
+    std::uint32_t line_rgb = 0xFFFFFF, fill_rgb = 0xFFFFFF;
     MouseHandler handlers[4] = {};  // messages 512 .. 515
     bool key_seen = false;
     bool started = false;
@@ -39,7 +42,7 @@ struct State : InputSink {
     bool shots_failed = false;
 
     void mouse(int code, int x, int y) override {
-        trace().call("event", {code, x, y});
+        if (trace().on()) trace().call("event", {code, x, y});
         MouseHandler h = handlers[code - WM_MOUSEMOVE];
         if (h) h(x, y);
     }
@@ -58,10 +61,9 @@ struct State : InputSink {
     }
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+// At namespace scope and constant-initialised: reaching it costs no guard.
+constinit State the_state;
+inline State& state() { return the_state; }
 
 bool valid_page(int n) { return n >= 0 && n < kPageCount; }
 
@@ -124,7 +126,7 @@ void initwindow(int width, int height) {
 }
 
 void registermousehandler(int kind, MouseHandler handler) {
-    trace().call("registermousehandler", {kind});
+    if (trace().on()) trace().call("registermousehandler", {kind});
     if (kind >= WM_MOUSEMOVE && kind <= WM_LBUTTONDBLCLK) state().handlers[kind - WM_MOUSEMOVE] = handler;
 }
 
@@ -142,13 +144,13 @@ int kbhit() {
 // ---- pages ------------------------------------------------------------------
 
 void setactivepage(int n) {
-    trace().call("setactivepage", {n});
-    if (valid_page(n)) state().active = n;
+    if (trace().on()) [[unlikely]] trace().call("setactivepage", {n});
+    if (valid_page(n)) state().active = n, state().active_page = &page(n);
 }
 
 void setvisualpage(int n) {
     State& s = state();
-    trace().call("setvisualpage", {n});
+    if (trace().on()) [[unlikely]] trace().call("setvisualpage", {n});
     if (valid_page(n)) s.visual = n;
     if (s.backend) s.backend->show(page(s.visual));
     if (s.shots_dir) {
@@ -163,36 +165,42 @@ void setvisualpage(int n) {
 }
 
 void clearviewport() {
-    trace().call("clearviewport");
-    clear_page(page(state().active));
+    if (trace().on()) [[unlikely]] trace().call("clearviewport");
+    clear_page(*state().active_page);
 }
 
 // ---- drawing ----------------------------------------------------------------
 
+// With the trace off, each call below is one test and the drawing itself.
+
 void setcolor(int c) {
-    trace().call("setcolor", {c});
-    state().colour = c;
+    if (trace().on()) [[unlikely]] trace().call("setcolor", {c});
+    State& s = state();
+    s.colour = c;
+    s.line_rgb = colour_rgb(c);
 }
 
 void setfillstyle(int pattern, int c) {
-    trace().call("setfillstyle", {pattern, c});
-    state().fill_pattern = pattern;
-    state().fill_colour = c;
+    if (trace().on()) [[unlikely]] trace().call("setfillstyle", {pattern, c});
+    State& s = state();
+    s.fill_pattern = pattern;
+    s.fill_colour = c;
+    s.fill_rgb = pattern == EMPTY_FILL ? 0u : colour_rgb(c);
 }
 
 void line(int x1, int y1, int x2, int y2) {
-    trace().call("line", {x1, y1, x2, y2});
-    draw_line(page(state().active), x1, y1, x2, y2, colour_rgb(state().colour));
+    if (trace().on()) [[unlikely]] trace().call("line", {x1, y1, x2, y2});
+    draw_line(*state().active_page, x1, y1, x2, y2, state().line_rgb);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
-    trace().call("rectangle", {left, top, right, bottom});
-    draw_rectangle(page(state().active), left, top, right, bottom, colour_rgb(state().colour));
+    if (trace().on()) [[unlikely]] trace().call("rectangle", {left, top, right, bottom});
+    draw_rectangle(*state().active_page, left, top, right, bottom, state().line_rgb);
 }
 
 void fillpoly(int n, int* points) {
     State& s = state();
-    if (trace().on()) {
+    if (trace().on()) [[unlikely]] {
         // The count, then the corners as passed.
         static int args[4097];
         int count = 1;
@@ -204,8 +212,6 @@ void fillpoly(int n, int* points) {
         trace().call("fillpoly", args, count);
     }
     if (n < 1 || !points) return;
-    Page& p = page(s.active);
-    std::uint32_t fill = s.fill_pattern == EMPTY_FILL ? 0u : colour_rgb(s.fill_colour);
-    fill_polygon(p, points, n, fill);
-    draw_polygon(p, points, n, colour_rgb(s.colour));
+    fill_polygon(*s.active_page, points, n, s.fill_rgb);
+    draw_polygon(*s.active_page, points, n, s.line_rgb);
 }

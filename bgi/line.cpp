@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 
 #include "bgi/raster.h"
 
@@ -38,7 +39,7 @@ i64 first_true(i64 lo, i64 hi, Pred pred) {
 // Walks a line along its major axis a (a0 <= a1, |b1 - b0| <= a1 - a0).
 // Steep lines have y as their major axis.
 template <bool Steep>
-void walk(Page& p, i64 a0, i64 b0, i64 a1, i64 b1, std::uint32_t rgb) {
+[[gnu::noinline]] void walk(Page& p, i64 a0, i64 b0, i64 a1, i64 b1, std::uint32_t rgb) {
     constexpr i64 kMajor = Steep ? kHeight : kWidth;
     constexpr i64 kMinor = Steep ? kWidth : kHeight;
     auto plot = [&](i64 a, i64 b) {
@@ -50,24 +51,6 @@ void walk(Page& p, i64 a0, i64 b0, i64 a1, i64 b1, std::uint32_t rgb) {
         return;
     }
     const i64 step = 2 * da;
-    if (a0 >= 0 && a1 < kMajor && std::min(b0, b1) >= 0 && std::max(b0, b1) < kMinor) {
-        // Wholly on the page: no clipping, and a pointer walk. For a line
-        // going up the minor axis the error runs the other way, r' = 2 da - r,
-        // and "r < 0" becomes "r' > 2 da".
-        std::uint32_t* q = Steep ? &p.px[a0][b0] : &p.px[b0][a0];
-        constexpr std::ptrdiff_t kAlong = Steep ? kWidth : 1;
-        const std::ptrdiff_t across = (db >= 0 ? 1 : -1) * (Steep ? 1 : kWidth);
-        const i64 rise = 2 * (db >= 0 ? db : -db), limit = db >= 0 ? step : step + 1;
-        i64 r = da;
-        for (i64 left = da; left >= 0; --left) {
-            *q = rgb;
-            q += kAlong;
-            r += rise;
-            if (r >= limit) r -= step, q += across;
-        }
-        return;
-    }
-
     // Clip the major range to the page, then to where the minor one is on
     // it; minor() is monotone, so each bound is a binary search. Ends within
     // +-2^29 keep every product inside 64 bits. The minor coordinate at a
@@ -101,9 +84,41 @@ void walk(Page& p, i64 a0, i64 b0, i64 a1, i64 b1, std::uint32_t rgb) {
     }
 }
 
+// A line with both ends on the page: no clipping, every number fits an
+// int, and a pointer walk along the major axis whose minor steps are taken
+// without a branch (their pattern is what a branch predictor cannot learn).
+// For a line going up the minor axis the error runs the other way,
+// r' = 2 da - r, and "r < 0" becomes "r' > 2 da".
+inline void on_page(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    int dx = x1 - x0, dy = y1 - y0;
+    std::ptrdiff_t along, across;
+    int da, db;
+    if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
+        if (dx < 0) std::swap(x0, x1), std::swap(y0, y1), dx = -dx, dy = -dy;
+        da = dx, db = dy, along = 1, across = dy >= 0 ? kWidth : -kWidth;
+    } else {
+        if (dy < 0) std::swap(x0, x1), std::swap(y0, y1), dx = -dx, dy = -dy;
+        da = dy, db = dx, along = kWidth, across = dx >= 0 ? 1 : -1;
+    }
+    std::uint32_t* q = &p.px[y0][x0];
+    const int step = 2 * da, rise = 2 * (db >= 0 ? db : -db), limit = db >= 0 ? step : step + 1;
+    int r = da;
+    for (int left = da; left >= 0; --left) {
+        *q = rgb;
+        q += along;
+        r += rise;
+        const int taken = -static_cast<int>(r >= limit);  // all ones or zero
+        r -= step & taken;
+        q += across & taken;
+    }
+}
+
 }  // namespace
 
 void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    if (static_cast<unsigned>(x0) < unsigned(kWidth) && static_cast<unsigned>(x1) < unsigned(kWidth) &&
+        static_cast<unsigned>(y0) < unsigned(kHeight) && static_cast<unsigned>(y1) < unsigned(kHeight))
+        return on_page(p, x0, y0, x1, y1, rgb);
     i64 dx = i64(x1) - x0, dy = i64(y1) - y0;
     if (std::llabs(dx) >= std::llabs(dy)) {
         if (x0 <= x1) walk<false>(p, x0, y0, x1, y1, rgb);

@@ -4,11 +4,7 @@
 
 namespace bgi {
 
-namespace {
-Page pages[kPageCount];  // zero-initialised: black
-}
-
-Page& page(int n) { return pages[n]; }
+Page pages[kPageCount];
 
 void clear_page(Page& p) { std::fill(&p.px[0][0], &p.px[0][0] + kWidth * kHeight, 0u); }
 

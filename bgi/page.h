@@ -17,8 +17,10 @@ struct Page {
     std::uint32_t px[kHeight][kWidth];
 };
 
+extern Page pages[kPageCount];  // zero-initialised: black
+
 // Page number n, 0 <= n < kPageCount.
-Page& page(int n);
+inline Page& page(int n) { return pages[n]; }
 void clear_page(Page& p);
 
 }  // namespace bgi

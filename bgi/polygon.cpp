@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -47,24 +48,137 @@ i64 floor_div64(i64 n, i64 d) {  // d > 0
 // common case divides in hardware; anything larger goes through 128 bits.
 constexpr i64 kNarrow = i64(1) << 28;
 
-// Spans shorter than this are stored pixel by pixel; longer ones go through
-// the C library's wide fill, which picks the machine's widest stores at run
-// time.
-constexpr i64 kShortSpan = 24;
+// Spans at least this long go through the C library's wide fill, which
+// picks the machine's widest stores at run time. Shorter ones take a few
+// stores of four pixels that may overlap each other (never the pixels
+// beyond the span), so that a quad's rows, whose lengths differ by a pixel
+// or two, mostly take the same branches.
+constexpr i64 kLongSpan = 64;
+
+using Four = std::uint32_t __attribute__((vector_size(16)));
+
+inline void store4(std::uint32_t* d, Four v) { std::memcpy(d, &v, sizeof v); }
 
 void fill_span(std::uint32_t* row, i64 from, i64 to, std::uint32_t rgb) {
-    if (to - from < kShortSpan) {
-        for (i64 x = from; x < to; ++x) row[x] = rgb;
+    const i64 n = to - from;
+    std::uint32_t* const d = row + from;
+    if (n < 4) {
+        if (n > 0) d[0] = d[n / 2] = d[n - 1] = rgb;
         return;
     }
-    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    std::wmemset(reinterpret_cast<wchar_t*>(row + from), static_cast<wchar_t>(rgb), static_cast<size_t>(to - from));
+    const Four four = {rgb, rgb, rgb, rgb};
+    if (n <= 8) {
+        store4(d, four);
+        store4(d + n - 4, four);
+        return;
+    }
+    if (n <= 16) {
+        store4(d, four);
+        store4(d + 4, four);
+        store4(d + n - 8, four);
+        store4(d + n - 4, four);
+        return;
+    }
+    if (n >= kLongSpan) {
+        static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(rgb), static_cast<size_t>(n));
+        return;
+    }
+    for (i64 i = 0; i + 4 <= n; i += 4) store4(d + i, four);
+    store4(d + n - 4, four);
+}
+
+// Polygons of at most this many corners (the shaded quads of the surface
+// viewers, the program's rectangles) skip the buckets.
+constexpr int kSmall = 8;
+
+// The crossing of edge e with the current row, then e stepped to the next.
+// Branch-free: whether the remainder carries follows no pattern.
+inline i64 cross_and_step(Edge& e) {
+    const i64 c = std::clamp<i64>(e.q + (e.rem > 0), 0, kWidth);
+    const i64 rem = e.rem + e.step_rem;
+    const bool carry = rem >= e.den;
+    e.rem = carry ? rem - e.den : rem;
+    e.q += e.step_q + carry;
+    return c;
+}
+
+// A small polygon with narrow corners. The rows split into bands at every
+// row where an edge starts or ends; within a band the same edges cross every
+// row, and a band of two edges (every band of a convex polygon) needs no
+// sorting: each row fills between the two crossings.
+void fill_small(Page& p, const int* pts, int n, std::uint32_t rgb) {
+    Edge edges[kSmall];
+    i64 cuts[2 * kSmall];
+    int count = 0, ncuts = 0;
+    for (int i = 0; i < n; ++i) {
+        const int j = i + 1 < n ? i + 1 : 0;
+        i64 xa = pts[2 * i], ya = pts[2 * i + 1], xb = pts[2 * j], yb = pts[2 * j + 1];
+        if (ya == yb) continue;
+        if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
+        Edge e;
+        e.y_first = std::max<i64>(ya, 0);
+        e.y_last = std::min<i64>(yb - 1, kHeight - 1);
+        if (e.y_first > e.y_last) continue;
+        e.den = 2 * (yb - ya);
+        const i64 num = (2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
+        e.q = floor_div64(num, e.den);
+        e.rem = num - e.q * e.den;
+        e.step_q = floor_div64(2 * (xb - xa), e.den);
+        e.q += xa;
+        e.step_rem = 2 * (xb - xa) - e.step_q * e.den;
+        edges[count++] = e;
+        cuts[ncuts++] = e.y_first;
+        cuts[ncuts++] = e.y_last + 1;
+    }
+    if (count == 0) return;
+    for (int m = 1; m < ncuts; ++m) {
+        const i64 v = cuts[m];
+        int at = m;
+        while (at > 0 && cuts[at - 1] > v) cuts[at] = cuts[at - 1], --at;
+        cuts[at] = v;
+    }
+
+    for (int m = 0; m + 1 < ncuts; ++m) {
+        const i64 top = cuts[m], bottom = cuts[m + 1];
+        if (top == bottom) continue;
+        Edge* band[kSmall];
+        int k = 0;
+        for (int i = 0; i < count; ++i)
+            if (edges[i].y_first <= top && edges[i].y_last >= top) band[k++] = &edges[i];
+        if (k == 2) {
+            Edge a = *band[0], b = *band[1];
+            for (i64 y = top; y < bottom; ++y) {
+                const i64 ca = cross_and_step(a), cb = cross_and_step(b);
+                fill_span(p.px[y], std::min(ca, cb), std::max(ca, cb), rgb);
+            }
+            *band[0] = a, *band[1] = b;
+            continue;
+        }
+        for (i64 y = top; y < bottom; ++y) {
+            i64 c[kSmall];
+            for (int i = 0; i < k; ++i) {
+                const i64 v = cross_and_step(*band[i]);
+                int at = i;
+                while (at > 0 && c[at - 1] > v) c[at] = c[at - 1], --at;
+                c[at] = v;
+            }
+            for (int i = 0; i + 1 < k; i += 2) fill_span(p.px[y], c[i], c[i + 1], rgb);
+        }
+    }
 }
 
 }  // namespace
 
 void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
     if (n < 3 || !pts) return;
+    if (n <= kSmall) {
+        // -kNarrow < v < kNarrow as one unsigned compare, no early exit.
+        bool narrow = true;
+        for (int i = 0; i < 2 * n; ++i)
+            narrow &= static_cast<std::uint32_t>(pts[i]) + std::uint32_t(kNarrow - 1) <= std::uint32_t(2 * (kNarrow - 1));
+        if (narrow) return fill_small(p, pts, n, rgb);
+    }
 
     // Grown to the largest polygon seen, then never again.
     static thread_local std::vector<Edge> edge_store;

@@ -43,10 +43,7 @@ void at_exit() { trace().flush(); }
 
 }  // namespace
 
-Trace& trace() {
-    static Trace t;
-    return t;
-}
+constinit Trace the_trace;
 
 void Trace::open(const char* path) {
     path_ = path;

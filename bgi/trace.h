@@ -28,6 +28,9 @@ private:
     const char* path_ = nullptr;
 };
 
-Trace& trace();
+// The one trace of the process. Constant-initialised (off), so it is usable
+// from any static initialiser, and trace().on() is one load and compare.
+extern Trace the_trace;
+inline Trace& trace() { return the_trace; }
 
 }  // namespace bgi

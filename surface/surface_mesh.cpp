@@ -18,27 +18,36 @@ float f(float x) {
 void build_mesh(SurfaceMesh& mesh) {
     const double a = alfa * kPi / 180;
     const double b = beta * kPi / 180;
+    // Every sine and cosine depends on one index or none: each is taken
+    // once per pass, with the very argument the formula names, so every
+    // stored value is the one the per-point formula gives.
+    const double cos_a = std::cos(a), sin_a = std::sin(a);
+    const double cos_b = std::cos(b), sin_b = std::sin(b);
+    double u[kAlong], r[kAlong];  // along the axis, and the profile radius there
+    for (int j = 0; j < kAlong; ++j) {
+        u[j] = -1 - (j * -3) / 49.0;
+        r[j] = static_cast<double>(f(static_cast<float>(u[j])));
+    }
     for (int i = 0; i < kRing; ++i) {
+        const double theta = (2 * i) * kPi / 50;
+        const double cos_t = std::cos(theta), sin_t = std::sin(theta);
         for (int j = 0; j < kAlong; ++j) {
-            const double u = -1 - (j * -3) / 49.0;
-            const double theta = (2 * i) * kPi / 50;
-
             Point3& m = mesh.model[i][j];
-            m.x = static_cast<float>(xBuyut * u);
-            m.y = static_cast<float>(std::cos(theta) * (static_cast<double>(f(static_cast<float>(u))) * yBuyut));
-            m.z = static_cast<float>(std::sin(theta) * (static_cast<double>(f(static_cast<float>(u))) * yBuyut));
+            m.x = static_cast<float>(xBuyut * u[j]);
+            m.y = static_cast<float>(cos_t * (r[j] * yBuyut));
+            m.z = static_cast<float>(sin_t * (r[j] * yBuyut));
 
             // Turn about the y axis: +x toward +z.
-            Point3& r = mesh.rotatedAlfa[i][j];
-            r.x = static_cast<float>(std::cos(a) * m.x - std::sin(a) * m.z);
-            r.y = static_cast<float>((1 - std::cos(a)) * m.y + std::cos(a) * m.y);
-            r.z = static_cast<float>(std::sin(a) * m.x + std::cos(a) * m.z);
+            Point3& t = mesh.rotatedAlfa[i][j];
+            t.x = static_cast<float>(cos_a * m.x - sin_a * m.z);
+            t.y = static_cast<float>((1 - cos_a) * m.y + cos_a * m.y);
+            t.z = static_cast<float>(sin_a * m.x + cos_a * m.z);
 
             // Turn about the x axis: +y toward -z.
             Point3& v = mesh.view[i][j];
-            v.x = static_cast<float>((1 - std::cos(b)) * r.x + std::cos(b) * r.x);
-            v.y = static_cast<float>(std::sin(b) * r.z + std::cos(b) * r.y);
-            v.z = static_cast<float>(std::cos(b) * r.z - std::sin(b) * r.y);
+            v.x = static_cast<float>((1 - cos_b) * t.x + cos_b * t.x);
+            v.y = static_cast<float>(sin_b * t.z + cos_b * t.y);
+            v.z = static_cast<float>(cos_b * t.z - sin_b * t.y);
 
             // A point the eye does not see keeps its unprojected x and y;
             // the drawing leaves out every quad and edge that touches it.
