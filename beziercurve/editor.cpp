@@ -62,17 +62,23 @@ void Isaretler() {
 void Egriyi(Egri egri) {
     if (egri == Egri::Duz) setcolor(LIGHTRED);
     // t accumulates in single precision: its 999th value is just below 0.999,
-    // so there are 1000 segments and the last ends a little past P3.
+    // so there are 1000 segments and the last ends a little past P3. A
+    // segment runs from t1 = t + 0.001 to t2 = t1 + 0.001, each rounded to a
+    // float; the next one's t1 is the same sum, so this one's end is carried
+    // over rather than evaluated again.
     float t = 0;
+    float t1 = static_cast<float>(t + 0.001);
+    double fx = f(x, t1), fy = f(y, t1);
     while (t < 0.999) {
-        t = static_cast<float>(t + 0.001);
-        const float t2 = static_cast<float>(t + 0.001);
+        const float t2 = static_cast<float>(t1 + 0.001);
+        const double fx2 = f(x, t2), fy2 = f(y, t2);
         int X0, Y0, X1, Y1;
         // Off-range values cannot come from int control points; skip rather
         // than cast them.
-        if (!to_pixel(f(x, t), X0) || !to_pixel(f(y, t), Y0) || !to_pixel(f(x, t2), X1) ||
-            !to_pixel(f(y, t2), Y1))
-            continue;
+        const bool ok = to_pixel(fx, X0) && to_pixel(fy, Y0) && to_pixel(fx2, X1) && to_pixel(fy2, Y1);
+        t = t1, t1 = t2;
+        fx = fx2, fy = fy2;
+        if (!ok) continue;
         if (egri == Egri::Duz) {
             dogru(X0, Y0, X1, Y1);
             continue;

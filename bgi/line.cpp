@@ -137,10 +137,9 @@ void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint
 }
 
 void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
-    for (int i = 0; i < n; ++i) {
-        const int j = i + 1 < n ? i + 1 : 0;
-        draw_line(p, pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], rgb);
-    }
+    if (n < 1) return;
+    for (int i = 0; i + 1 < n; ++i) draw_line(p, pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], rgb);
+    draw_line(p, pts[2 * n - 2], pts[2 * n - 1], pts[0], pts[1], rgb);
 }
 
 }  // namespace bgi

@@ -30,7 +30,7 @@ i64 floor_div(i128 n, i64 d) {  // d > 0
     return static_cast<i64>(q);
 }
 
-i64 floor_div64(i64 n, i64 d) {  // d > 0
+[[gnu::always_inline]] inline i64 floor_div64(i64 n, i64 d) {  // d > 0
     // Most quotients of a small polygon are 0 or -1: no division for them.
     if (n >= 0 && n < d) return 0;
     if (n < 0 && n >= -d) return -1;
@@ -59,7 +59,7 @@ using Four = std::uint32_t __attribute__((vector_size(16)));
 
 inline void store4(std::uint32_t* d, Four v) { std::memcpy(d, &v, sizeof v); }
 
-void fill_span(std::uint32_t* row, i64 from, i64 to, std::uint32_t rgb) {
+[[gnu::always_inline]] inline void fill_span(std::uint32_t* row, i64 from, i64 to, std::uint32_t rgb) {
     const i64 n = to - from;
     std::uint32_t* const d = row + from;
     if (n < 4) {
@@ -94,7 +94,7 @@ constexpr int kSmall = 8;
 
 // The crossing of edge e with the current row, then e stepped to the next.
 // Branch-free: whether the remainder carries follows no pattern.
-inline i64 cross_and_step(Edge& e) {
+[[gnu::always_inline]] inline i64 cross_and_step(Edge& e) {
     const i64 c = std::clamp<i64>(e.q + (e.rem > 0), 0, kWidth);
     const i64 rem = e.rem + e.step_rem;
     const bool carry = rem >= e.den;
@@ -109,11 +109,9 @@ inline i64 cross_and_step(Edge& e) {
 // sorting: each row fills between the two crossings.
 void fill_small(Page& p, const int* pts, int n, std::uint32_t rgb) {
     Edge edges[kSmall];
-    i64 cuts[2 * kSmall];
-    int count = 0, ncuts = 0;
-    for (int i = 0; i < n; ++i) {
-        const int j = i + 1 < n ? i + 1 : 0;
-        i64 xa = pts[2 * i], ya = pts[2 * i + 1], xb = pts[2 * j], yb = pts[2 * j + 1];
+    int count = 0;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        i64 xa = pts[2 * j], ya = pts[2 * j + 1], xb = pts[2 * i], yb = pts[2 * i + 1];
         if (ya == yb) continue;
         if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
         Edge e;
@@ -128,24 +126,39 @@ void fill_small(Page& p, const int* pts, int n, std::uint32_t rgb) {
         e.q += xa;
         e.step_rem = 2 * (xb - xa) - e.step_q * e.den;
         edges[count++] = e;
-        cuts[ncuts++] = e.y_first;
-        cuts[ncuts++] = e.y_last + 1;
     }
     if (count == 0) return;
-    for (int m = 1; m < ncuts; ++m) {
-        const i64 v = cuts[m];
-        int at = m;
-        while (at > 0 && cuts[at - 1] > v) cuts[at] = cuts[at - 1], --at;
-        cuts[at] = v;
+
+    // Every edge starts and ends at a corner's row (clipped to the page), so
+    // the corners' rows, sorted, are where the bands change; a corner where
+    // nothing starts or ends only splits a band in two.
+    i64 cuts[kSmall];
+    for (int i = 0; i < n; ++i) cuts[i] = std::clamp<i64>(pts[2 * i + 1], 0, kHeight);
+    if (n == 4) {
+        // A sorting network: compares without branches.
+        auto order = [&](int a, int b) {
+            const i64 lo = std::min(cuts[a], cuts[b]), hi = std::max(cuts[a], cuts[b]);
+            cuts[a] = lo, cuts[b] = hi;
+        };
+        order(0, 1), order(2, 3), order(0, 2), order(1, 3), order(1, 2);
+    } else {
+        for (int m = 1; m < n; ++m) {
+            const i64 v = cuts[m];
+            int at = m;
+            while (at > 0 && cuts[at - 1] > v) cuts[at] = cuts[at - 1], --at;
+            cuts[at] = v;
+        }
     }
 
-    for (int m = 0; m + 1 < ncuts; ++m) {
+    for (int m = 0; m + 1 < n; ++m) {
         const i64 top = cuts[m], bottom = cuts[m + 1];
         if (top == bottom) continue;
         Edge* band[kSmall];
         int k = 0;
-        for (int i = 0; i < count; ++i)
-            if (edges[i].y_first <= top && edges[i].y_last >= top) band[k++] = &edges[i];
+        for (int i = 0; i < count; ++i) {
+            band[k] = &edges[i];
+            k += edges[i].y_first <= top && edges[i].y_last >= top;
+        }
         if (k == 2) {
             Edge a = *band[0], b = *band[1];
             for (i64 y = top; y < bottom; ++y) {
@@ -155,6 +168,7 @@ void fill_small(Page& p, const int* pts, int n, std::uint32_t rgb) {
             *band[0] = a, *band[1] = b;
             continue;
         }
+        if (k == 0) continue;
         for (i64 y = top; y < bottom; ++y) {
             i64 c[kSmall];
             for (int i = 0; i < k; ++i) {

@@ -71,6 +71,27 @@ void BSpline::DogruCiz() const {
              Noktalar[i + 1].getY());
 }
 
+namespace {
+
+// The four coefficients of one coordinate of a segment, and its value at t.
+struct Coefficients {
+    int k3, k2, k1, k0;
+};
+
+Coefficients coefficients(const int* p) {
+    return {-p[0] + 3 * p[1] - 3 * p[2] + p[3], p[0] - 2 * p[1] + p[2], p[2] - p[0], p[0] + 4 * p[1] + p[2]};
+}
+
+int value(const Coefficients& k, float t) {
+    const double s = t;
+    const double v = (k.k3 * s * s * s) / 6 + (k.k2 * s * s) / 2 + (k.k1 * s) / 2 + k.k0 / 6.0;
+    int out = 0;
+    to_pixel(v, out);
+    return out;
+}
+
+}  // namespace
+
 void BSpline::SplineCiz() const {
     if (NoktaSayisi < 4) return;
     for (int i = 0; i < NoktaSayisi - 3; ++i) {
@@ -79,26 +100,21 @@ void BSpline::SplineCiz() const {
             X[j] = Noktalar[i + j].getX();
             Y[j] = Noktalar[i + j].getY();
         }
+        const Coefficients kx = coefficients(X), ky = coefficients(Y);
         setcolor(i % 2 == 0 ? LIGHTRED : YELLOW);
         // t steps in single precision: after 99 steps it is 0.98999935, still
         // below 0.99, so each segment gets 100 pieces and ends at 0.99999934.
+        // Each piece starts where the last one ended: its t is the last t2.
         float t = 0;
+        int x0 = value(kx, t), y0 = value(ky, t);
         while (t < 0.99) {
             const float t2 = static_cast<float>(t + 0.01);
-            line(spline_IV(X, t), spline_IV(Y, t), spline_IV(X, t2), spline_IV(Y, t2));
+            const int x1 = value(kx, t2), y1 = value(ky, t2);
+            line(x0, y0, x1, y1);
+            x0 = x1, y0 = y1;
             t = t2;
         }
     }
 }
 
-int spline_IV(const int* p, float t) {
-    const int k3 = -p[0] + 3 * p[1] - 3 * p[2] + p[3];
-    const int k2 = p[0] - 2 * p[1] + p[2];
-    const int k1 = p[2] - p[0];
-    const int k0 = p[0] + 4 * p[1] + p[2];
-    const double s = t;
-    const double v = (k3 * s * s * s) / 6 + (k2 * s * s) / 2 + (k1 * s) / 2 + k0 / 6.0;
-    int out = 0;
-    to_pixel(v, out);
-    return out;
-}
+int spline_IV(const int* p, float t) { return value(coefficients(p), t); }
