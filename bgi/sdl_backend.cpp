@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace bgi {
 
@@ -37,9 +40,12 @@ public:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // The window's surface in plain memory (shared with the X server
+        // where it can): the page is drawn in software anyway, and a GL
+        // renderer would load Mesa and its LLVM (some 60 MB resident) only to
+        // copy it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Only the displays the environment names: when none answers, SDL
         // would fall back to its offscreen driver, which shows nothing and
         // can hang in the renderer. SDL_VIDEODRIVER still picks any driver.
@@ -59,12 +65,11 @@ public:
         }
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    kWidth, kHeight, SDL_WINDOW_RESIZABLE);
-        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_)
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-        if (!texture_) {
+        shown_ = std::make_unique<Page>();
+        if (window_)
+            page_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_->px, kWidth, kHeight, 32,
+                                                               kWidth * sizeof(std::uint32_t), SDL_PIXELFORMAT_RGB888);
+        if (!page_surface_ || !SDL_GetWindowSurface(window_)) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
@@ -113,8 +118,8 @@ public:
     }
 
     void show(const Page& p) override {
-        if (!texture_) return;
-        SDL_UpdateTexture(texture_, nullptr, p.px, kWidth * sizeof(std::uint32_t));
+        if (!window_) return;
+        std::memcpy(shown_->px, p.px, sizeof p.px);
         present();
     }
 
@@ -134,15 +139,45 @@ private:
         return r;
     }
 
+    // Draws the shown page into the window's surface, scaled to fit with
+    // black bars, and puts it on the screen. Scaling is nearest-pixel with
+    // the very mapping map() uses for the mouse: window pixel d shows page
+    // pixel d * 800 / width (rows alike), so what is under the cursor is what
+    // the program is told.
     void present() {
-        if (!renderer_) return;
-        int w, h;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        SDL_Rect dest = fit(w, h);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-        SDL_RenderPresent(renderer_);
+        if (!window_) return;
+        SDL_Surface* s = SDL_GetWindowSurface(window_);  // a new one after every resize
+        if (!s) return;
+        SDL_Rect dest = fit(s->w, s->h);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (dest.w > 0 && dest.h > 0) {
+            if (s->format->format == SDL_PIXELFORMAT_RGB888 && SDL_LockSurface(s) == 0) {
+                scale_into(static_cast<std::uint8_t*>(s->pixels), s->pitch, dest);
+                SDL_UnlockSurface(s);
+            } else {
+                SDL_BlitScaled(page_surface_, nullptr, s, &dest);
+            }
+        }
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    void scale_into(std::uint8_t* pixels, int pitch, const SDL_Rect& dest) {
+        if (dest.w == kWidth && dest.h == kHeight) {
+            for (int y = 0; y < kHeight; ++y)
+                std::memcpy(pixels + static_cast<std::ptrdiff_t>(y + dest.y) * pitch + dest.x * 4, shown_->px[y],
+                            sizeof shown_->px[y]);
+            return;
+        }
+        // The column map changes only with the window's width.
+        if (static_cast<int>(columns_.size()) != dest.w) {
+            columns_.resize(dest.w);
+            for (int x = 0; x < dest.w; ++x) columns_[x] = static_cast<int>(static_cast<long long>(x) * kWidth / dest.w);
+        }
+        for (int y = 0; y < dest.h; ++y) {
+            const std::uint32_t* from = shown_->px[static_cast<long long>(y) * kHeight / dest.h];
+            auto* to = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + dest.y) * pitch) + dest.x;
+            for (int x = 0; x < dest.w; ++x) to[x] = from[columns_[x]];
+        }
     }
 
     // Maps a window position into the drawing area; false when it falls
@@ -191,17 +226,16 @@ private:
     }
 
     void destroy() {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (page_surface_) SDL_FreeSurface(page_surface_);
         if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
+        page_surface_ = nullptr;
         window_ = nullptr;
     }
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<Page> shown_;               // the page last shown, for repaints
+    SDL_Surface* page_surface_ = nullptr;       // shown_ as SDL sees it
+    std::vector<int> columns_;                  // page column of each window column
     Uint32 window_id_ = 0;
     bool have_press_ = false, last_was_double_ = false;
     Uint32 last_time_ = 0;
