@@ -1,5 +1,6 @@
 # Thin wrapper over CMake. `make run P=NAME` and `make test` do all set-up.
 P ?= bezier_edit
+MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
