@@ -103,6 +103,33 @@ constexpr int kSmall = 8;
     return c;
 }
 
+// Sets up e for the edge from corner a to corner b (x, y pairs); false when
+// it crosses no row of the page. Narrow corners (within kNarrow) keep every
+// product inside 64 bits.
+[[gnu::always_inline]] inline bool make_edge(const int* a, const int* b, bool narrow, Edge& e) {
+    i64 xa = a[0], ya = a[1], xb = b[0], yb = b[1];
+    if (ya == yb) return false;
+    if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
+    e.y_first = std::max<i64>(ya, 0);
+    e.y_last = std::min<i64>(yb - 1, kHeight - 1);
+    if (e.y_first > e.y_last) return false;
+    e.den = 2 * (yb - ya);
+    if (narrow) {
+        const i64 num = (2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
+        e.q = floor_div64(num, e.den);
+        e.rem = num - e.q * e.den;
+        e.step_q = floor_div64(2 * (xb - xa), e.den);
+    } else {
+        const i128 num = i128(2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
+        e.q = floor_div(num, e.den);
+        e.rem = static_cast<i64>(num - i128(e.q) * e.den);
+        e.step_q = floor_div(i128(2) * (xb - xa), e.den);
+    }
+    e.q += xa;
+    e.step_rem = 2 * (xb - xa) - e.step_q * e.den;
+    return true;
+}
+
 // A small polygon with narrow corners. The rows split into bands at every
 // row where an edge starts or ends; within a band the same edges cross every
 // row, and a band of two edges (every band of a convex polygon) needs no
@@ -110,23 +137,8 @@ constexpr int kSmall = 8;
 void fill_small(Page& p, const int* pts, int n, std::uint32_t rgb) {
     Edge edges[kSmall];
     int count = 0;
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-        i64 xa = pts[2 * j], ya = pts[2 * j + 1], xb = pts[2 * i], yb = pts[2 * i + 1];
-        if (ya == yb) continue;
-        if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
-        Edge e;
-        e.y_first = std::max<i64>(ya, 0);
-        e.y_last = std::min<i64>(yb - 1, kHeight - 1);
-        if (e.y_first > e.y_last) continue;
-        e.den = 2 * (yb - ya);
-        const i64 num = (2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
-        e.q = floor_div64(num, e.den);
-        e.rem = num - e.q * e.den;
-        e.step_q = floor_div64(2 * (xb - xa), e.den);
-        e.q += xa;
-        e.step_rem = 2 * (xb - xa) - e.step_q * e.den;
-        edges[count++] = e;
-    }
+    for (int i = 0, j = n - 1; i < n; j = i++)
+        if (make_edge(pts + 2 * j, pts + 2 * i, true, edges[count])) ++count;
     if (count == 0) return;
 
     // Every edge starts and ends at a corner's row (clipped to the page), so
@@ -208,28 +220,8 @@ void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
     i64 row0 = kHeight, row1 = -1, crossings = 0;
     for (int i = 0; i < n; ++i) {
         const int j = i + 1 < n ? i + 1 : 0;
-        i64 xa = pts[2 * i], ya = pts[2 * i + 1], xb = pts[2 * j], yb = pts[2 * j + 1];
-        if (ya == yb) continue;
-        if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
-        Edge e;
-        e.y_first = std::max<i64>(ya, 0);
-        e.y_last = std::min<i64>(yb - 1, kHeight - 1);
-        if (e.y_first > e.y_last) continue;
-        e.den = 2 * (yb - ya);
-        if (narrow) {
-            const i64 num = (2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
-            e.q = floor_div64(num, e.den);
-            e.rem = num - e.q * e.den;
-            e.step_q = floor_div64(2 * (xb - xa), e.den);
-        } else {
-            const i128 num = i128(2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
-            e.q = floor_div(num, e.den);
-            e.rem = static_cast<i64>(num - i128(e.q) * e.den);
-            e.step_q = floor_div(i128(2) * (xb - xa), e.den);
-        }
-        e.q += xa;
-        e.step_rem = 2 * (xb - xa) - e.step_q * e.den;
-        edges[count++] = e;
+        if (!make_edge(pts + 2 * i, pts + 2 * j, narrow, edges[count])) continue;
+        const Edge& e = edges[count++];
         row0 = std::min(row0, e.y_first);
         row1 = std::max(row1, e.y_last);
         crossings += e.y_last - e.y_first + 1;
