@@ -5,7 +5,7 @@
 
 #include "beziersurface/single.h"
 #include "common/drawing.h"
-#include "common/perspective.h"
+#include "common/projection.h"
 #include "common/pixel.h"
 #include "common/surface_controls.h"
 

@@ -1,7 +1,7 @@
 # Project-wide compile options. The programs' pixels depend on exact IEEE
 # arithmetic: float stores, double arithmetic between them, no fused
-# multiply-add, so the flags below are fixed and nothing may add -ffast-math
-# or -march=native.
+# multiply-add. So the floating-point model stays strict, nothing is tuned
+# for the building machine, and these flags are fixed.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 
 # GCC 12's SLP vectorizer, at -O2 and above, was seen to drop the float rounding

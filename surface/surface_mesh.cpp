@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/perspective.h"
+#include "common/projection.h"
 #include "common/surface_controls.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/drawing.h"
-#include "common/perspective.h"
+#include "common/projection.h"
 #include "common/pixel.h"
 #include "common/surface_controls.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/perspective.h"
+#include "common/projection.h"
 #include "common/surface_controls.h"
 #include "surface/surface_mesh.h"
 #include "tests/support/run.h"

@@ -1,4 +1,4 @@
-// perspective.h - the central projection of both surface viewers.
+// projection.h - the central projection of both surface viewers.
 //
 // The eye sits at (0, 0, 1000) and looks down the z axis; a point (x, y, z)
 // is projected onto the plane z = 0 as x * 1000 / (1000 - z) and
