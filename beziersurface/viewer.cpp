@@ -5,8 +5,8 @@
 
 #include "beziersurface/single.h"
 #include "common/drawing.h"
-#include "common/projection.h"
 #include "common/pixel.h"
+#include "common/projection.h"
 #include "common/surface_controls.h"
 
 // The view state of this program, with its starting values.

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "common/drawing.h"
-#include "common/projection.h"
 #include "common/pixel.h"
+#include "common/projection.h"
 #include "common/surface_controls.h"
 
 namespace {
