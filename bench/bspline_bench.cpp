@@ -20,12 +20,7 @@ void place(int count) {
     basma = false;
 }
 
-void scene() {
-    SecmeMenusu();
-    bSpline.NoktaCiz();
-    bSpline.DogruCiz();
-    bSpline.SplineCiz();
-}
+void scene() { SahneCiz(); }
 
 }  // namespace
 

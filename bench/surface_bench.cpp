@@ -12,11 +12,7 @@ namespace {
 
 SurfaceMesh mesh;
 
-void scene() {
-    build_mesh(mesh);
-    SecmeMenusu();
-    draw_surface(mesh.view);
-}
+void scene() { SahneCiz(mesh); }
 
 void add(const std::string& name, const View& v) {
     add_scene("surface_view/" + name, [v] { set_view(v); }, scene);

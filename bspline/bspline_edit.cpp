@@ -9,10 +9,5 @@
 
 int main() {
     BSpline::Basla();
-    return run_frame(click_handler, move_handler, up_handler, [] {
-        SecmeMenusu();
-        bSpline.NoktaCiz();
-        bSpline.DogruCiz();
-        bSpline.SplineCiz();
-    });
+    return run_frame(click_handler, move_handler, up_handler, SahneCiz);
 }

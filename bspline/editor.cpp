@@ -40,3 +40,10 @@ void move_handler(int x, int y) {
 }
 
 void up_handler(int, int) { basma = false; }
+
+void SahneCiz() {
+    SecmeMenusu();
+    bSpline.NoktaCiz();
+    bSpline.DogruCiz();
+    bSpline.SplineCiz();
+}

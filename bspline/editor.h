@@ -17,6 +17,8 @@ extern BSpline bSpline;  // the curve's point list
 
 // The three box outlines; nothing marks the current mode.
 void SecmeMenusu();
+// One pass: the menu, the point squares, the control polygon, the curve.
+void SahneCiz();
 
 // A press in the menu band picks a mode (or nothing); elsewhere it adds,
 // removes or moves a point by the current mode.

@@ -13,12 +13,7 @@ void reset() {
     NeYapacagiz = Ekle;
     basma = false;
 }
-void scene() {
-    SecmeMenusu();
-    bSpline.NoktaCiz();
-    bSpline.DogruCiz();
-    bSpline.SplineCiz();
-}
+void scene() { SahneCiz(); }
 }  // namespace
 
 const fuzz::Program& fuzz::program() {

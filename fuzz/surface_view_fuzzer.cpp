@@ -7,11 +7,7 @@
 namespace {
 SurfaceMesh mesh;
 
-void scene() {
-    build_mesh(mesh);
-    SecmeMenusu();
-    draw_surface(mesh.view);
-}
+void scene() { SahneCiz(mesh); }
 }  // namespace
 
 const fuzz::Program& fuzz::program() {

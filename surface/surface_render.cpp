@@ -153,3 +153,9 @@ void draw_surface(const Grid& view) {
     }
     if (cizik) draw_edges(view);
 }
+
+void SahneCiz(SurfaceMesh& mesh) {
+    build_mesh(mesh);
+    SecmeMenusu();
+    draw_surface(mesh.view);
+}

@@ -16,3 +16,5 @@
 
 // Axes, fill passes and edges, from view and the view variables.
 void draw_surface(const Grid& view);
+// One pass: the mesh rebuilt into mesh, the menu strip, then the surface.
+void SahneCiz(SurfaceMesh& mesh);

@@ -9,9 +9,5 @@
 
 int main() {
     SurfaceMesh mesh;
-    return run_frame(click_handler, move_handler, up_handler, [&mesh] {
-        build_mesh(mesh);
-        SecmeMenusu();
-        draw_surface(mesh.view);
-    });
+    return run_frame(click_handler, move_handler, up_handler, [&mesh] { SahneCiz(mesh); });
 }
