@@ -4,6 +4,7 @@
 // DISPLAY is set, else through the scripted run (which shows nothing).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -95,6 +96,69 @@ void BM_SmallQuads2500(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2500);
 }
 BENCHMARK(BM_SmallQuads2500);
+
+// The quads of a turned torus, 50 x 49 of them, in mesh order: about the
+// size of the surface viewers' quads, with the thin, edge-on ones of its
+// silhouette.
+std::vector<int> torus_quads() {
+    constexpr int kU = 50, kV = 49;
+    const double pi = 3.14159265358979323846, turn = 0.6;
+    auto corner = [&](int u, int v, int* out) {
+        const double a = 2 * pi * u / kU, b = 2 * pi * v / kV;
+        const double x = (110 + 45 * std::cos(b)) * std::cos(a), y = (110 + 45 * std::cos(b)) * std::sin(a),
+                     z = 45 * std::sin(b);
+        out[0] = static_cast<int>(400 + x);
+        out[1] = static_cast<int>(300 + y * std::cos(turn) - z * std::sin(turn));
+    };
+    std::vector<int> q;
+    for (int u = 0; u < kU; ++u)
+        for (int v = 0; v < kV; ++v) {
+            int c[8];
+            corner(u, v, c), corner(u + 1, v, c + 2), corner(u + 1, v + 1, c + 4), corner(u, v + 1, c + 6);
+            q.insert(q.end(), c, c + 8);
+        }
+    return q;
+}
+
+void BM_TorusQuads2450(benchmark::State& state) {
+    const std::vector<int> q = torus_quads();
+    const int count = static_cast<int>(q.size() / 8);
+    for (auto _ : state)
+        for (int i = 0; i < count; ++i) bgi::fill_polygon(bgi::page(1), &q[8 * i], 4, 0x00FF00);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TorusQuads2450);
+
+// Small five-pointed stars: self-intersecting, so not the quads' path.
+void BM_SmallStars2500(benchmark::State& state) {
+    auto c = seeded_coords(5000, 10, 580);
+    for (auto _ : state)
+        for (int i = 0; i < 2500; ++i) {
+            int x = c[2 * i], y = c[2 * i + 1];
+            int s[] = {x + 6, y, x + 10, y + 12, x, y + 4, x + 12, y + 4, x + 2, y + 12};
+            bgi::fill_polygon(bgi::page(1), s, 5, 0x00FF00);
+        }
+    state.SetItemsProcessed(state.iterations() * 2500);
+}
+BENCHMARK(BM_SmallStars2500);
+
+void BM_LargeRectangle(benchmark::State& state) {
+    int r[] = {400, 200, 700, 200, 700, 400, 400, 400};
+    for (auto _ : state) bgi::fill_polygon(bgi::page(1), r, 4, 0x00FF00);
+}
+BENCHMARK(BM_LargeRectangle);
+
+// A large star of 16 points: the general path over most of the page.
+void BM_LargeStar(benchmark::State& state) {
+    int s[32];
+    for (int k = 0; k < 16; ++k) {
+        const double a = 3.14159265358979323846 * 2 * (7 * k % 16) / 16;
+        s[2 * k] = static_cast<int>(400 + 380 * std::cos(a));
+        s[2 * k + 1] = static_cast<int>(300 + 290 * std::sin(a));
+    }
+    for (auto _ : state) bgi::fill_polygon(bgi::page(1), s, 16, 0x00FF00);
+}
+BENCHMARK(BM_LargeStar);
 
 void BM_LargeQuad(benchmark::State& state) {
     int q[] = {-100, 20, 700, -50, 900, 650, 30, 580};
