@@ -59,35 +59,57 @@ void Isaretler() {
     for (int j = 0; j < 4; ++j) dikdortgen(px(j) - 2, py(j) - 2, px(j) + 2, py(j) + 2);
 }
 
-void Egriyi(Egri egri) {
-    if (egri == Egri::Duz) setcolor(LIGHTRED);
-    // t accumulates in single precision: its 999th value is just below 0.999,
-    // so there are 1000 segments and the last ends a little past P3. A
-    // segment runs from t1 = t + 0.001 to t2 = t1 + 0.001, each rounded to a
-    // float; the next one's t1 is the same sum, so this one's end is carried
-    // over rather than evaluated again.
+// t accumulates in single precision: its 999th value is just below 0.999,
+// so there are 1000 segments and the last ends a little past P3. A segment
+// runs from t1 = t + 0.001 to t2 = t1 + 0.001, each rounded to a float, and
+// the next one starts at this one's t2: 1001 curve points, the same for
+// every pass.
+constexpr int kSegments = 1000;
+
+struct Parameters {
+    float t[kSegments + 1];
+};
+
+constexpr Parameters parameters() {
+    Parameters p{};
     float t = 0;
     float t1 = static_cast<float>(t + 0.001);
-    double fx = f(x, t1), fy = f(y, t1);
+    int n = 0;
+    p.t[n++] = t1;
+    // A sequence longer than the table stops the build here.
     while (t < 0.999) {
         const float t2 = static_cast<float>(t1 + 0.001);
-        const double fx2 = f(x, t2), fy2 = f(y, t2);
-        int X0, Y0, X1, Y1;
-        // Off-range values cannot come from int control points; skip rather
-        // than cast them.
-        const bool ok = to_pixel(fx, X0) && to_pixel(fy, Y0) && to_pixel(fx2, X1) && to_pixel(fy2, Y1);
+        p.t[n++] = t2;
         t = t1, t1 = t2;
-        fx = fx2, fy = fy2;
-        if (!ok) continue;
-        if (egri == Egri::Duz) {
-            dogru(X0, Y0, X1, Y1);
-            continue;
-        }
+    }
+    return p;
+}
+
+constexpr Parameters kParameters = parameters();
+
+void Egriyi(Egri egri) {
+    // All curve points first, both coordinates at once, then the lines.
+    double fx[kSegments + 1], fy[kSegments + 1];
+    Bez2(x, y, kParameters.t, kSegments + 1, fx, fy);
+    int X[kSegments + 1], Y[kSegments + 1];
+    bool ok[kSegments + 1];
+    // Off-range values cannot come from int control points; a segment with
+    // such an end is skipped rather than cast.
+    for (int n = 0; n <= kSegments; ++n) ok[n] = to_pixel(fx[n], X[n]) && to_pixel(fy[n], Y[n]);
+
+    if (egri == Egri::Duz) {
+        setcolor(LIGHTRED);
+        for (int n = 0; n < kSegments; ++n)
+            if (ok[n] && ok[n + 1]) dogru(X[n], Y[n], X[n + 1], Y[n + 1]);
+        return;
+    }
+    for (int n = 0; n < kSegments; ++n) {
+        if (!(ok[n] && ok[n + 1])) continue;
         setcolor(RED);
-        dogru(X0, Y0, X1, Y1);
+        dogru(X[n], Y[n], X[n + 1], Y[n + 1]);
         // Reflection in y = x - 200: around (300, 100) it swaps the coordinates.
         setcolor(BROWN);
-        dogru(Y0 + 200, X0 - 200, Y1 + 200, X1 - 200);
+        dogru(Y[n] + 200, X[n] - 200, Y[n + 1] + 200, X[n + 1] - 200);
     }
 }
 

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <iostream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bgi/graphics.h"
 #include "common/pixel.h"
 
@@ -73,16 +77,7 @@ void BSpline::DogruCiz() const {
 
 namespace {
 
-// The four coefficients of one coordinate of a segment, and its value at t.
-struct Coefficients {
-    int k3, k2, k1, k0;
-};
-
-Coefficients coefficients(const int* p) {
-    return {-p[0] + 3 * p[1] - 3 * p[2] + p[3], p[0] - 2 * p[1] + p[2], p[2] - p[0], p[0] + 4 * p[1] + p[2]};
-}
-
-int value(const Coefficients& k, float t) {
+int value(const SegmentCoefficients& k, float t) {
     const double s = t;
     const double v = (k.k3 * s * s * s) / 6 + (k.k2 * s * s) / 2 + (k.k1 * s) / 2 + k.k0 / 6.0;
     int out = 0;
@@ -90,7 +85,105 @@ int value(const Coefficients& k, float t) {
     return out;
 }
 
+// The parameter at each piece end, the same for every segment: t steps in
+// single precision, and after 99 steps it is 0.98999935, still below 0.99,
+// so a segment has 100 pieces and ends at 0.99999934. Stored widened to
+// double, as the polynomial reads it.
+struct Parameters {
+    double s[kSplinePieces + 1];
+};
+
+constexpr Parameters parameters() {
+    Parameters p{};
+    float t = 0;
+    int n = 0;
+    p.s[n++] = t;
+    // A sequence longer than the table stops the build here.
+    while (t < 0.99) {
+        t = static_cast<float>(t + 0.01);
+        p.s[n++] = t;
+    }
+    return p;
+}
+
+constexpr Parameters kParameters = parameters();
+
 }  // namespace
+
+SegmentCoefficients spline_coefficients(const int* p) {
+    return {-p[0] + 3 * p[1] - 3 * p[2] + p[3], p[0] - 2 * p[1] + p[2], p[2] - p[0], p[0] + 4 * p[1] + p[2]};
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// Whether every value of the segment over 0 <= t < 1 is within to_pixel's
+// range: |v| <= |k3|/6 + |k2|/2 + |k1|/2 + |k0|/6 (times a few roundings),
+// and that bound, times 6 in exact 64-bit integers, stays below 6 * 2^29, half
+// the limit. Then no value needs to_pixel's test, and none can be NaN.
+bool always_in_range(const SegmentCoefficients& k) {
+    const auto mag = [](int c) { return c < 0 ? -std::int64_t{c} : std::int64_t{c}; };
+    return mag(k.k3) + 3 * mag(k.k2) + 3 * mag(k.k1) + mag(k.k0) < 6 * (std::int64_t{1} << 29);
+}
+
+}  // namespace
+
+// x in lane 0 and y in lane 1: packed double products, quotients and sums
+// round exactly as the scalar ones, so each lane is the plain formula.
+void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky, int* xs, int* ys) {
+    const __m128d six = _mm_set1_pd(6);
+    // Halving is exact, so / 2 and * 0.5 agree.
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d k3 = _mm_set_pd(ky.k3, kx.k3);
+    const __m128d k2 = _mm_set_pd(ky.k2, kx.k2);
+    const __m128d k1 = _mm_set_pd(ky.k1, kx.k1);
+    const __m128d k0 = _mm_div_pd(_mm_set_pd(ky.k0, kx.k0), six);
+    const auto value_at = [&](int n) {
+        const __m128d s = _mm_set1_pd(kParameters.s[n]);
+        const __m128d cubic = _mm_div_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k3, s), s), s), six);
+        const __m128d square = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k2, s), s), half);
+        const __m128d linear = _mm_mul_pd(_mm_mul_pd(k1, s), half);
+        return _mm_add_pd(_mm_add_pd(_mm_add_pd(cubic, square), linear), k0);
+    };
+    const auto store = [&](int n, __m128d v) {
+        const __m128i p = _mm_cvttpd_epi32(v);
+        xs[n] = _mm_cvtsi128_si32(p);
+        ys[n] = _mm_cvtsi128_si32(_mm_shuffle_epi32(p, 1));
+    };
+
+    // Mouse positions always take this path: no test per value.
+    if (always_in_range(kx) && always_in_range(ky)) {
+        for (int n = 0; n <= kSplinePieces; ++n) store(n, value_at(n));
+        return;
+    }
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d limit = _mm_set1_pd(kPixelLimit);
+    for (int n = 0; n <= kSplinePieces; ++n) {
+        const __m128d v = value_at(n);
+        // to_pixel's test on both lanes at once; when both pass, one
+        // truncating conversion serves the two.
+        if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(v, magnitude), limit)) == 3) {
+            store(n, v);
+            continue;
+        }
+        xs[n] = ys[n] = 0;
+        to_pixel(_mm_cvtsd_f64(v), xs[n]);
+        to_pixel(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v)), ys[n]);
+    }
+}
+
+#else
+
+void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky, int* xs, int* ys) {
+    for (int n = 0; n <= kSplinePieces; ++n) {
+        const float t = static_cast<float>(kParameters.s[n]);
+        xs[n] = value(kx, t);
+        ys[n] = value(ky, t);
+    }
+}
+
+#endif
 
 void BSpline::SplineCiz() const {
     if (NoktaSayisi < 4) return;
@@ -100,21 +193,13 @@ void BSpline::SplineCiz() const {
             X[j] = Noktalar[i + j].getX();
             Y[j] = Noktalar[i + j].getY();
         }
-        const Coefficients kx = coefficients(X), ky = coefficients(Y);
+        // All piece ends first, then the lines: the evaluation runs without
+        // a call in between, and each piece starts where the last one ended.
+        int xs[kSplinePieces + 1], ys[kSplinePieces + 1];
+        spline_segment(spline_coefficients(X), spline_coefficients(Y), xs, ys);
         setcolor(i % 2 == 0 ? LIGHTRED : YELLOW);
-        // t steps in single precision: after 99 steps it is 0.98999935, still
-        // below 0.99, so each segment gets 100 pieces and ends at 0.99999934.
-        // Each piece starts where the last one ended: its t is the last t2.
-        float t = 0;
-        int x0 = value(kx, t), y0 = value(ky, t);
-        while (t < 0.99) {
-            const float t2 = static_cast<float>(t + 0.01);
-            const int x1 = value(kx, t2), y1 = value(ky, t2);
-            line(x0, y0, x1, y1);
-            x0 = x1, y0 = y1;
-            t = t2;
-        }
+        for (int n = 0; n < kSplinePieces; ++n) line(xs[n], ys[n], xs[n + 1], ys[n + 1]);
     }
 }
 
-int spline_IV(const int* p, float t) { return value(coefficients(p), t); }
+int spline_IV(const int* p, float t) { return value(spline_coefficients(p), t); }

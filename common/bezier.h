@@ -10,6 +10,11 @@
 // about 1.001, a little past P3.
 double Bez(const float* c, float t);
 
+// Both coordinates at each of the n parameters ts[k]: fx[k] = Bez(xs, ts[k])
+// and fy[k] = Bez(ys, ts[k]), bit for bit. The Bernstein weights depend on t
+// alone, so they are formed once for the two.
+void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, double* fy);
+
 // The curve editors' name for Bez.
 inline double f(const float* c, float t) { return Bez(c, t); }
 

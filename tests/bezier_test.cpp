@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +114,59 @@ TEST(Degistir, CoincidingPointsPartAgain) {
     EXPECT_EQ(ys[3], 502.0f);
     EXPECT_EQ(xs[2], 705.0f);
     EXPECT_EQ(ys[2], 495.0f);
+}
+
+std::uint64_t bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Bez2 against Bez itself, bit for bit: the editors' parameters and random
+// ones, with whole mouse-range points, random floats of every size and the
+// float extremes (overflow to infinity, infinity times zero).
+TEST(Bez2, EqualsBezBitForBit) {
+    std::vector<float> ts;
+    float t = 0, t1 = static_cast<float>(t + 0.001);
+    ts.push_back(t1);
+    while (t < 0.999) {
+        const float t2 = static_cast<float>(t1 + 0.001);
+        ts.push_back(t2);
+        t = t1, t1 = t2;
+    }
+    ASSERT_EQ(ts.size(), 1001u);
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> anywhere(-3, 4);
+    for (int n = 0; n < 500; ++n) ts.push_back(anywhere(rng));
+    ts.insert(ts.end(), {0.0f, 1.0f, -0.0f, 1e30f, -1e30f});
+
+    const float big = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<std::array<float, 4>> points = {
+        kX, kY, {0, 0, 0, 0}, {big, -big, big, big}, {inf, 0, 0, 0}, {0, 0, 0, -inf}, {1e-45f, -1e-45f, 3, 7}};
+    std::uniform_int_distribution<int> mouse(-1000, 66000);
+    std::uniform_real_distribution<float> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    for (int n = 0; n < 200; ++n) {
+        std::array<float, 4> whole, wild;
+        for (int i = 0; i < 4; ++i) {
+            whole[i] = static_cast<float>(mouse(rng));
+            wild[i] = static_cast<float>(mantissa(rng) * std::pow(10.0, exponent(rng)));
+        }
+        points.push_back(whole);
+        points.push_back(wild);
+    }
+
+    std::vector<double> fx(ts.size()), fy(ts.size());
+    for (size_t p = 0; p + 1 < points.size(); ++p) {
+        const std::array<float, 4>& xs = points[p];
+        const std::array<float, 4>& ys = points[p + 1];
+        Bez2(xs.data(), ys.data(), ts.data(), static_cast<int>(ts.size()), fx.data(), fy.data());
+        for (size_t k = 0; k < ts.size(); ++k) {
+            ASSERT_EQ(bits(fx[k]), bits(Bez(xs.data(), ts[k]))) << "points " << p << " x at t " << ts[k];
+            ASSERT_EQ(bits(fy[k]), bits(Bez(ys.data(), ts[k]))) << "points " << p << " y at t " << ts[k];
+        }
+    }
 }
 
 }  // namespace
