@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "bgi/graphics.h"
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"
+#include "bgi/replay/turns.h"
 #include "bgi/trace.h"
 
 namespace {
@@ -25,6 +25,9 @@ void whole_pass(const std::function<void()>& scene) {
     scene();
     setvisualpage(1);
 }
+
+// Passes of each rival behind one line of the closing table.
+constexpr long long kTurns = 400;
 
 // One traced pass in a child, so that the trace never turns on here.
 bool capture(const std::function<void()>& setup, const std::function<void()>& scene,
@@ -51,33 +54,17 @@ bool capture(const std::function<void()>& setup, const std::function<void()>& sc
     return ok;
 }
 
-struct Medians {
-    double ours = 0, floor = 0, sdl = 0;
+// Every scene, for the closing table.
+struct Scene {
+    std::string name;
+    std::function<void()> setup, scene;
 };
-std::vector<std::string> order;
-std::map<std::string, Medians> medians;
-
-// The console report, keeping each median for the closing table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median") continue;
-            const std::string name = run.run_name.function_name;
-            const auto slash = name.rfind('/');
-            const std::string scene = name.substr(0, slash), kind = name.substr(slash + 1);
-            if (!medians.count(scene)) order.push_back(scene);
-            Medians& m = medians[scene];
-            const double ns = run.GetAdjustedRealTime();
-            (kind == "ours" ? m.ours : kind == "floor" ? m.floor : m.sdl) = ns;
-        }
-    }
-};
+std::vector<Scene> scenes;
 
 }  // namespace
 
 void add_scene(const std::string& name, std::function<void()> setup, std::function<void()> scene) {
+    scenes.push_back({name, setup, scene});
     auto configure = [](benchmark::internal::Benchmark* b) {
         b->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.05)->Unit(benchmark::kMicrosecond);
     };
@@ -108,15 +95,33 @@ void add_scene(const std::string& name, std::function<void()> setup, std::functi
 int scene_main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%-36s %10s %10s %10s %10s %9s\n", "scene (medians, us)", "ours", "floor", "SDL",
+    // The ratios come from the three timed in turns, in this one run: apart,
+    // each would meet another load of the machine.
+    std::printf("\n%-36s %10s %10s %10s %10s %9s\n", "scene (medians in turns, us)", "ours", "floor", "SDL",
                 "ours/floor", "SDL/ours");
-    for (const std::string& s : order) {
-        const Medians& m = medians[s];
-        std::printf("%-36s %10.1f %10.1f %10.1f %10.2f %9.2f\n", s.c_str(), m.ours, m.floor, m.sdl,
-                    m.floor > 0 ? m.ours / m.floor : 0.0, m.ours > 0 ? m.sdl / m.ours : 0.0);
+    for (const Scene& s : scenes) {
+        bgi::replay::Recording r;
+        std::string error;
+        bgi::replay::SdlReference sdl;
+        if (!capture(s.setup, s.scene, r, error) || !sdl.open(r, error)) {
+            std::printf("%-36s %s\n", s.name.c_str(), error.c_str());
+            continue;
+        }
+        const std::size_t end = r.shows.back() + 1;
+        s.setup();
+        const std::vector<long long> m = bgi::replay::time_in_turns(
+            {[&] { whole_pass(s.scene); },
+             [] {
+                 setactivepage(1);
+                 clearviewport();
+             },
+             [&] { sdl.draw(r, 0, end, bgi::replay::State{}); }},
+            kTurns);
+        const double ours = m[0] / 1e3, floor = m[1] / 1e3, peer = m[2] / 1e3;
+        std::printf("%-36s %10.1f %10.1f %10.1f %10.2f %9.2f\n", s.name.c_str(), ours, floor, peer,
+                    floor > 0 ? ours / floor : 0.0, ours > 0 ? peer / ours : 0.0);
     }
     return 0;
 }

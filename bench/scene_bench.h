@@ -10,8 +10,8 @@
 //              (captured from a traced pass in a child process)
 // setup() puts the program into the fixed state before each of them; it must
 // set every variable the scene reads. scene_main() runs them all, five
-// repetitions each, and ends with a table of the medians: ours/floor and
-// SDL/ours per scene.
+// repetitions each, and ends with a table of ours/floor and SDL/ours per
+// scene, from the three timed once more in turns (bgi/replay/turns.h).
 #pragma once
 
 #include <functional>

@@ -84,33 +84,61 @@ template <bool Steep>
     }
 }
 
-// A line with both ends on the page: no clipping, every number fits an
-// int, and a pointer walk along the major axis whose minor steps are taken
-// without a branch (their pattern is what a branch predictor cannot learn).
-// For a line going up the minor axis the error runs the other way,
-// r' = 2 da - r, and "r < 0" becomes "r' > 2 da".
+// A line with both ends on the page: no clipping, and every number small.
+// Pixel i along the major axis (from the end with the smaller major
+// coordinate) sits floor((2 i |db| + c) / (2 da)) minor steps from the start,
+// where c = da rounds half up and c = da - 1 does the same for a line going
+// down the minor axis (floor(x + 1/2) of a negative offset). The quotient is
+// taken as a 32.32 fixed-point product with the reciprocal of 2 da, exact
+// for every numerator an on-page line can have (checked below): each step
+// adds one constant, and a minor step needs no compare and no branch.
+struct Reciprocals {
+    std::uint64_t of[kWidth];  // ceil(2^32 / (2 da)), da = 1 .. kWidth - 1
+};
+
+constexpr Reciprocals make_reciprocals() {
+    Reciprocals r{};
+    for (std::uint64_t da = 1; da < kWidth; ++da) r.of[da] = ((std::uint64_t(1) << 32) + 2 * da - 1) / (2 * da);
+    return r;
+}
+
+constexpr Reciprocals kReciprocal = make_reciprocals();
+
+// floor(n m / 2^32) = floor(n / d) when n (m d - 2^32) < 2^32; the largest
+// numerator of a line of major length da is 2 da da + da.
+constexpr bool reciprocals_exact() {
+    for (std::uint64_t da = 1; da < kWidth; ++da) {
+        const std::uint64_t excess = kReciprocal.of[da] * 2 * da - (std::uint64_t(1) << 32);
+        if ((2 * da * da + da) * excess >= (std::uint64_t(1) << 32)) return false;
+    }
+    return true;
+}
+static_assert(reciprocals_exact());
+
 inline void on_page(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
-    int dx = x1 - x0, dy = y1 - y0;
-    std::ptrdiff_t along, across;
-    int da, db;
-    if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
-        if (dx < 0) std::swap(x0, x1), std::swap(y0, y1), dx = -dx, dy = -dy;
-        da = dx, db = dy, along = 1, across = dy >= 0 ? kWidth : -kWidth;
-    } else {
-        if (dy < 0) std::swap(x0, x1), std::swap(y0, y1), dx = -dx, dy = -dy;
-        da = dy, db = dx, along = kWidth, across = dx >= 0 ? 1 : -1;
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool steep = ady > adx;
+    const int major = steep ? dy : dx;  // signed: start from the smaller end
+    const bool reversed = major < 0;
+    const int da = steep ? ady : adx;
+    const int minor = (steep ? dx : dy) * (reversed ? -1 : 1);
+    std::uint32_t* const start = &p.px[reversed ? y1 : y0][reversed ? x1 : x0];
+    const std::ptrdiff_t along = steep ? kWidth : 1;
+    const std::ptrdiff_t across = (steep ? 1 : kWidth) * (minor < 0 ? -1 : 1);
+    const std::uint64_t m = kReciprocal.of[da];
+    std::uint64_t acc = std::uint64_t(minor < 0 ? da - 1 : da) * m;
+    const std::uint64_t inc = std::uint64_t(2 * (minor < 0 ? -minor : minor)) * m;
+    std::uint32_t* q = start;
+    // Two pixels a round, then the last one (drawn twice when da is odd).
+    const std::uint64_t last = acc + std::uint64_t(da) * inc;
+    for (int left = da; left > 0; left -= 2) {
+        q[static_cast<std::ptrdiff_t>(acc >> 32) * across] = rgb;
+        q[along + static_cast<std::ptrdiff_t>((acc + inc) >> 32) * across] = rgb;
+        q += 2 * along;
+        acc += 2 * inc;
     }
-    std::uint32_t* q = &p.px[y0][x0];
-    const int step = 2 * da, rise = 2 * (db >= 0 ? db : -db), limit = db >= 0 ? step : step + 1;
-    int r = da;
-    for (int left = da; left >= 0; --left) {
-        *q = rgb;
-        q += along;
-        r += rise;
-        const int taken = -static_cast<int>(r >= limit);  // all ones or zero
-        r -= step & taken;
-        q += across & taken;
-    }
+    start[da * along + static_cast<std::ptrdiff_t>(last >> 32) * across] = rgb;
 }
 
 }  // namespace

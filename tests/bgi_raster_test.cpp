@@ -1,6 +1,7 @@
 // The rasterizer and the drawing calls, on the layer's own pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -77,6 +78,37 @@ TEST(Line, OctantsMatchTheRoundingRule) {
             for (auto [x, y] : want) EXPECT_EQ(p.px[y][x], kInk) << x << "," << y;
         }
     }
+}
+
+// Every direction and length up to 24 pixels from one point, and for every
+// major length across the page the steepest, flattest and middle slopes both
+// ways: exactly the reference pixels, nothing else.
+TEST(Line, EveryShortLineAndEveryLengthAsTheRule) {
+    // Ink is counted, then wiped, around the line's box: a pixel drawn past
+    // an end lies next to it.
+    Page& p = fresh();
+    auto check = [&p](int x0, int y0, int x1, int y1) {
+        bgi::draw_line(p, x0, y0, x1, y1, kInk);
+        const auto want = reference_line(x0, y0, x1, y1);
+        int wrong = 0;
+        for (auto [x, y] : want) wrong += p.px[y][x] != kInk;
+        int ink = 0;
+        for (int y = std::max(std::min(y0, y1) - 2, 0); y <= std::min(std::max(y0, y1) + 2, bgi::kHeight - 1); ++y)
+            for (int x = std::max(std::min(x0, x1) - 2, 0); x <= std::min(std::max(x0, x1) + 2, bgi::kWidth - 1); ++x)
+                ink += p.px[y][x] == kInk, p.px[y][x] = 0;
+        return wrong == 0 && ink == static_cast<int>(want.size());
+    };
+    for (int dx = -24; dx <= 24; ++dx)
+        for (int dy = -24; dy <= 24; ++dy) ASSERT_TRUE(check(400, 300, 400 + dx, 300 + dy)) << dx << "," << dy;
+    for (int da = 1; da < bgi::kWidth; ++da)
+        for (int db : {0, 1, da / 2, da - 1, da}) {
+            const int dy = std::min(db, bgi::kHeight - 1);
+            ASSERT_TRUE(check(0, 0, da, dy)) << da << "," << dy;
+            ASSERT_TRUE(check(0, bgi::kHeight - 1, da, bgi::kHeight - 1 - dy)) << da << ",-" << dy;
+            if (da < bgi::kHeight) {
+                ASSERT_TRUE(check(bgi::kWidth - 1, 0, bgi::kWidth - 1 - dy, da)) << dy << "," << da;
+            }
+        }
 }
 
 TEST(Line, ShallowLineAsDrawn) {

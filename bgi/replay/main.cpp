@@ -10,8 +10,6 @@
 //
 // Exit status 0 on success, 2 on bad arguments, an unreadable trace or a
 // picture that cannot be written.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cerrno>
@@ -23,6 +21,7 @@
 #include "bgi/png_writer.h"
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"
+#include "bgi/replay/turns.h"
 
 namespace {
 
@@ -63,11 +62,6 @@ int write_pictures(const Recording& r, const std::string& dir) {
     return 0;
 }
 
-long long median(std::vector<long long>& v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 int time_pass(const Recording& r, long long pass, long long repeat) {
     const std::size_t begin = pass == 1 ? 0 : r.shows[pass - 2] + 1;
     const std::size_t end = r.shows[pass - 1] + 1;
@@ -84,40 +78,16 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
         return 2;
     }
 
-    using Clock = std::chrono::steady_clock;
-    auto ns = [](Clock::time_point a, Clock::time_point b) {
-        return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count());
-    };
-    std::vector<long long> floor_ns, ours_ns, sdl_ns;
-    floor_ns.reserve(repeat), ours_ns.reserve(repeat), sdl_ns.reserve(repeat);
-    // In short blocks of each, taking turns: a change in the machine's load
-    // hits all three alike, and within a block each finds its own memory warm,
-    // as it is in a program that draws pass after pass. The first round only
-    // warms up.
-    constexpr long long kBlock = 8;
-    for (long long round = -1; round * kBlock < repeat; ++round) {
-        const long long n = round < 0 ? kBlock : std::min(kBlock, repeat - round * kBlock);
-        for (long long k = 0; k < n; ++k) {
-            const Clock::time_point t0 = Clock::now();
-            bgi::clear_page(pages[start.active]);
-            const Clock::time_point t1 = Clock::now();
-            if (round >= 0) floor_ns.push_back(ns(t0, t1));
-        }
-        for (long long k = 0; k < n; ++k) {
-            const Clock::time_point t0 = Clock::now();
-            State s = start;
-            replay(r, begin, end, s, pages, [](const bgi::Page&) {});
-            const Clock::time_point t1 = Clock::now();
-            if (round >= 0) ours_ns.push_back(ns(t0, t1));
-        }
-        for (long long k = 0; k < n; ++k) {
-            const Clock::time_point t0 = Clock::now();
-            sdl.draw(r, begin, end, start);
-            const Clock::time_point t1 = Clock::now();
-            if (round >= 0) sdl_ns.push_back(ns(t0, t1));
-        }
-    }
-    const long long f = median(floor_ns), o = median(ours_ns), q = median(sdl_ns);
+    bgi::Page& active = pages[start.active];
+    const std::vector<long long> m = time_in_turns(
+        {[&] { bgi::clear_page(active); },
+         [&] {
+             State s = start;
+             replay(r, begin, end, s, pages, [](const bgi::Page&) {});
+         },
+         [&] { sdl.draw(r, begin, end, start); }},
+        repeat);
+    const long long f = m[0], o = m[1], q = m[2];
     const Tally t = tally(r, begin, end);
     std::printf("pass %lld of %zu: %lld lines, %lld rectangles, %lld polygons, %lld clears\n", pass,
                 r.shows.size(), t.lines, t.rectangles, t.polygons, t.clears);

@@ -1,0 +1,20 @@
+// turns.h - timing rivals in turns, so that they share the machine's moods.
+//
+// On a shared machine the time of a pass drifts by tens of percent within
+// seconds. Rivals timed one after the other each meet a different load;
+// timed in short blocks taking turns, a change of load hits them all alike,
+// and within a block each finds its own memory warm, as a program does that
+// draws pass after pass.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace bgi::replay {
+
+// Runs each rival `repeat` times in turns (blocks of a few passes, after one
+// block that only warms up) and returns the median ns of one pass of each,
+// in the order given.
+std::vector<long long> time_in_turns(const std::vector<std::function<void()>>& rivals, long long repeat);
+
+}  // namespace bgi::replay
