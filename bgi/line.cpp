@@ -147,6 +147,11 @@ void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     if (static_cast<unsigned>(x0) < unsigned(kWidth) && static_cast<unsigned>(x1) < unsigned(kWidth) &&
         static_cast<unsigned>(y0) < unsigned(kHeight) && static_cast<unsigned>(y1) < unsigned(kHeight))
         return on_page(p, x0, y0, x1, y1, rgb);
+    // Both ends beyond one edge of the page: nothing of it shows (most of a
+    // magnified mesh lies there).
+    if ((x0 < 0 && x1 < 0) || (x0 >= kWidth && x1 >= kWidth) || (y0 < 0 && y1 < 0) ||
+        (y0 >= kHeight && y1 >= kHeight))
+        return;
     i64 dx = i64(x1) - x0, dy = i64(y1) - y0;
     if (std::llabs(dx) >= std::llabs(dy)) {
         if (x0 <= x1) walk<false>(p, x0, y0, x1, y1, rgb);
