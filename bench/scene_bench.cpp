@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "bgi/graphics.h"
@@ -61,6 +63,19 @@ struct Scene {
 };
 std::vector<Scene> scenes;
 
+// The console report, noting which scenes the filter let run.
+class SceneReporter : public benchmark::ConsoleReporter {
+public:
+    std::set<std::string> ran;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            ran.insert(name.substr(0, name.rfind('/')));
+        }
+    }
+};
+
 }  // namespace
 
 void add_scene(const std::string& name, std::function<void()> setup, std::function<void()> scene) {
@@ -95,13 +110,15 @@ void add_scene(const std::string& name, std::function<void()> setup, std::functi
 int scene_main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    SceneReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // The ratios come from the three timed in turns, in this one run: apart,
     // each would meet another load of the machine.
     std::printf("\n%-36s %10s %10s %10s %10s %9s\n", "scene (medians in turns, us)", "ours", "floor", "SDL",
                 "ours/floor", "SDL/ours");
     for (const Scene& s : scenes) {
+        if (!reporter.ran.count(s.name)) continue;
         bgi::replay::Recording r;
         std::string error;
         bgi::replay::SdlReference sdl;
