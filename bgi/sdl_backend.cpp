@@ -65,11 +65,13 @@ public:
         }
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    kWidth, kHeight, SDL_WINDOW_RESIZABLE);
-        shown_ = std::make_unique<Page>();
-        if (window_)
-            page_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_->px, kWidth, kHeight, 32,
-                                                               kWidth * sizeof(std::uint32_t), SDL_PIXELFORMAT_RGB888);
-        if (!page_surface_ || !SDL_GetWindowSurface(window_)) {
+        bool wrapped = window_ != nullptr;
+        for (int n = 0; wrapped && n < kPageCount; ++n) {
+            page_surfaces_[n] = SDL_CreateRGBSurfaceWithFormatFrom(page(n).px, kWidth, kHeight, 32,
+                                                                   kWidth * sizeof(std::uint32_t), SDL_PIXELFORMAT_RGB888);
+            wrapped = page_surfaces_[n] != nullptr;
+        }
+        if (!wrapped || !SDL_GetWindowSurface(window_)) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
@@ -119,7 +121,7 @@ public:
 
     void show(const Page& p) override {
         if (!window_) return;
-        std::memcpy(shown_->px, p.px, sizeof p.px);
+        shown_ = static_cast<int>(&p - &page(0));
         present();
     }
 
@@ -149,23 +151,25 @@ private:
         SDL_Surface* s = SDL_GetWindowSurface(window_);  // a new one after every resize
         if (!s) return;
         SDL_Rect dest = fit(s->w, s->h);
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (dest.x > 0 || dest.y > 0 || dest.w < s->w || dest.h < s->h)
+            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));  // the bars
         if (dest.w > 0 && dest.h > 0) {
             if (s->format->format == SDL_PIXELFORMAT_RGB888 && SDL_LockSurface(s) == 0) {
                 scale_into(static_cast<std::uint8_t*>(s->pixels), s->pitch, dest);
                 SDL_UnlockSurface(s);
             } else {
-                SDL_BlitScaled(page_surface_, nullptr, s, &dest);
+                SDL_BlitScaled(page_surfaces_[shown_], nullptr, s, &dest);
             }
         }
         SDL_UpdateWindowSurface(window_);
     }
 
     void scale_into(std::uint8_t* pixels, int pitch, const SDL_Rect& dest) {
+        const Page& shown = page(shown_);
         if (dest.w == kWidth && dest.h == kHeight) {
             for (int y = 0; y < kHeight; ++y)
-                std::memcpy(pixels + static_cast<std::ptrdiff_t>(y + dest.y) * pitch + dest.x * 4, shown_->px[y],
-                            sizeof shown_->px[y]);
+                std::memcpy(pixels + static_cast<std::ptrdiff_t>(y + dest.y) * pitch + dest.x * 4, shown.px[y],
+                            sizeof shown.px[y]);
             return;
         }
         // The column map changes only with the window's width.
@@ -174,7 +178,7 @@ private:
             for (int x = 0; x < dest.w; ++x) columns_[x] = static_cast<int>(static_cast<long long>(x) * kWidth / dest.w);
         }
         for (int y = 0; y < dest.h; ++y) {
-            const std::uint32_t* from = shown_->px[static_cast<long long>(y) * kHeight / dest.h];
+            const std::uint32_t* from = shown.px[static_cast<long long>(y) * kHeight / dest.h];
             auto* to = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + dest.y) * pitch) + dest.x;
             for (int x = 0; x < dest.w; ++x) to[x] = from[columns_[x]];
         }
@@ -226,15 +230,19 @@ private:
     }
 
     void destroy() {
-        if (page_surface_) SDL_FreeSurface(page_surface_);
+        for (SDL_Surface*& wrap : page_surfaces_) {
+            if (wrap) SDL_FreeSurface(wrap);
+            wrap = nullptr;
+        }
         if (window_) SDL_DestroyWindow(window_);
-        page_surface_ = nullptr;
         window_ = nullptr;
     }
 
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<Page> shown_;               // the page last shown, for repaints
-    SDL_Surface* page_surface_ = nullptr;       // shown_ as SDL sees it
+    // The page last shown, drawn again on every repaint: the visual page as it
+    // is, without a copy of it per pass.
+    int shown_ = 0;
+    SDL_Surface* page_surfaces_[kPageCount] = {};  // each page as SDL sees it
     std::vector<int> columns_;                  // page column of each window column
     Uint32 window_id_ = 0;
     bool have_press_ = false, last_was_double_ = false;
