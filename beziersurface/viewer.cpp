@@ -36,8 +36,13 @@ constexpr int kLast = kPatchSize - 1;
 double radians(int degrees) { return degrees * kPi / 180; }
 
 // A face corner: the flip to screen rows comes before the truncation.
-bool face_corner(const Point3& p, int* xy) {
-    return to_pixel(p.x, xy[0]) && to_pixel(600.0 - p.y, xy[1]);
+bool face_corner(const Point3& p, int& x, int& y) {
+    return to_pixel(p.x, x) && to_pixel(600.0 - p.y, y);
+}
+
+// An edge end: truncated first, and dogru flips it to screen rows.
+bool edge_end(const Point3& p, int& x, int& y) {
+    return to_pixel(p.x, x) && to_pixel(p.y, y);
 }
 
 // Cosine of the angle between the face normal and the view direction (+z),
@@ -60,29 +65,32 @@ bool facing(const Point3& p00, const Point3& p01, const Point3& p10, float& c) {
     return true;
 }
 
-void draw_face(int i, int j) {
-    const Point3& p00 = transformed[i][j];
-    const Point3& p10 = transformed[i + 1][j];
-    const Point3& p11 = transformed[i + 1][j + 1];
-    const Point3& p01 = transformed[i][j + 1];
-    int corners[8];
-    if (!face_corner(p00, corners) || !face_corner(p10, corners + 2) ||
-        !face_corner(p11, corners + 4) || !face_corner(p01, corners + 6))
-        return;
+// A point's pixel, or none when it has no place on the page.
+struct Pixel {
+    int x, y;
+    bool ok;
+};
+
+using Pixels = Pixel[kPatchSize][kPatchSize];
+
+void draw_face(const Pixels& corner, int i, int j) {
+    const Pixel& c00 = corner[i][j];
+    const Pixel& c10 = corner[i + 1][j];
+    const Pixel& c11 = corner[i + 1][j + 1];
+    const Pixel& c01 = corner[i][j + 1];
+    if (!c00.ok || !c10.ok || !c11.ok || !c01.ok) return;
     float c;
     // Only faces turned toward the viewer; strictly, so edge-on ones stay out.
-    if (!facing(p00, p01, p10, c) || !(c > 0)) return;
+    if (!facing(transformed[i][j], transformed[i][j + 1], transformed[i + 1][j], c) || !(c > 0)) return;
     const int green = static_cast<int>(200 * static_cast<double>(c));
     const int blue = static_cast<int>(100 * static_cast<double>(c));
     Renk(0x4000000 + blue * 65536 + green * 256 + 255);
+    int corners[8] = {c00.x, c00.y, c10.x, c10.y, c11.x, c11.y, c01.x, c01.y};
     fillpoly(4, corners);
 }
 
-// An edge: its ends are truncated first, and dogru flips them to screen rows.
-void draw_edge(const Point3& p, const Point3& q) {
-    int x1, y1, x2, y2;
-    if (to_pixel(p.x, x1) && to_pixel(p.y, y1) && to_pixel(q.x, x2) && to_pixel(q.y, y2))
-        dogru(x1, y1, x2, y2);
+void draw_edge(const Pixel& a, const Pixel& b) {
+    if (a.ok && b.ok) dogru(a.x, a.y, b.x, b.y);
 }
 
 }  // namespace
@@ -122,23 +130,36 @@ void draw_patch() {
     dogru(0, yKaydir, 800, yKaydir);
     dogru(xKaydir, 0, xKaydir, 600);
 
+    // Each point's corner and end are worked out once, not once for every
+    // face and edge that shares it.
+    Pixels pixel;
     // No depth sorting: a later cell paints over an earlier one.
     if (boya) {
+        for (int i = 0; i < kPatchSize; ++i)
+            for (int j = 0; j < kPatchSize; ++j) {
+                Pixel& c = pixel[i][j];
+                c.ok = face_corner(transformed[i][j], c.x, c.y);
+            }
         for (int i = 0; i < kLast; ++i)
-            for (int j = 0; j < kLast; ++j) draw_face(i, j);
+            for (int j = 0; j < kLast; ++j) draw_face(pixel, i, j);
     }
 
     // White stays the current colour at the end of every pass, edges or not.
     Renk(WHITE);
     if (cizik) {
+        for (int i = 0; i < kPatchSize; ++i)
+            for (int j = 0; j < kPatchSize; ++j) {
+                Pixel& e = pixel[i][j];
+                e.ok = edge_end(transformed[i][j], e.x, e.y);
+            }
         for (int i = 0; i < kLast; ++i) {
             for (int j = 0; j < kLast; ++j) {
-                draw_edge(transformed[i][j], transformed[i][j + 1]);
-                draw_edge(transformed[i][j], transformed[i + 1][j]);
+                draw_edge(pixel[i][j], pixel[i][j + 1]);
+                draw_edge(pixel[i][j], pixel[i + 1][j]);
             }
             // The far row and the far column, one segment each per i.
-            draw_edge(transformed[kLast][i], transformed[kLast][i + 1]);
-            draw_edge(transformed[i][kLast], transformed[i + 1][kLast]);
+            draw_edge(pixel[kLast][i], pixel[kLast][i + 1]);
+            draw_edge(pixel[i][kLast], pixel[i + 1][kLast]);
         }
     }
 }

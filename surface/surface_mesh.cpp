@@ -23,25 +23,33 @@ void build_mesh(SurfaceMesh& mesh) {
     // stored value is the one the per-point formula gives.
     const double cos_a = std::cos(a), sin_a = std::sin(a);
     const double cos_b = std::cos(b), sin_b = std::sin(b);
-    double u[kAlong], r[kAlong];  // along the axis, and the profile radius there
+    // What depends on j alone is also taken once per pass: the model x of
+    // a ring, the profile radius scaled by yBuyut, and the products of the
+    // first turn with that x.
+    float mx[kAlong];
+    double ry[kAlong], cos_a_mx[kAlong], sin_a_mx[kAlong];
     for (int j = 0; j < kAlong; ++j) {
-        u[j] = -1 - (j * -3) / 49.0;
-        r[j] = static_cast<double>(f(static_cast<float>(u[j])));
+        const double u = -1 - (j * -3) / 49.0;
+        const double r = static_cast<double>(f(static_cast<float>(u)));
+        mx[j] = static_cast<float>(xBuyut * u);
+        ry[j] = r * yBuyut;
+        cos_a_mx[j] = cos_a * mx[j];
+        sin_a_mx[j] = sin_a * mx[j];
     }
     for (int i = 0; i < kRing; ++i) {
         const double theta = (2 * i) * kPi / 50;
         const double cos_t = std::cos(theta), sin_t = std::sin(theta);
         for (int j = 0; j < kAlong; ++j) {
             Point3& m = mesh.model[i][j];
-            m.x = static_cast<float>(xBuyut * u[j]);
-            m.y = static_cast<float>(cos_t * (r[j] * yBuyut));
-            m.z = static_cast<float>(sin_t * (r[j] * yBuyut));
+            m.x = mx[j];
+            m.y = static_cast<float>(cos_t * ry[j]);
+            m.z = static_cast<float>(sin_t * ry[j]);
 
             // Turn about the y axis: +x toward +z.
             Point3& t = mesh.rotatedAlfa[i][j];
-            t.x = static_cast<float>(cos_a * m.x - sin_a * m.z);
+            t.x = static_cast<float>(cos_a_mx[j] - sin_a * m.z);
             t.y = static_cast<float>((1 - cos_a) * m.y + cos_a * m.y);
-            t.z = static_cast<float>(sin_a * m.x + cos_a * m.z);
+            t.z = static_cast<float>(sin_a_mx[j] + cos_a * m.z);
 
             // Turn about the x axis: +y toward -z.
             Point3& v = mesh.view[i][j];

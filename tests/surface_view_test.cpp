@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,56 @@ TEST_F(SurfaceViewMesh, NegativeAndZeroScales) {
             EXPECT_EQ(mesh.view[i][j].y, 0);
             EXPECT_EQ(mesh.view[i][j].z, 0);
         }
+}
+
+// The mesh point by point, every sine and product where the formula names
+// it: the reference for build_mesh's hoisted per-pass and per-ring values.
+void plain_mesh(SurfaceMesh& mesh) {
+    const double pi = 3.1415;
+    const double a = alfa * pi / 180, b = beta * pi / 180;
+    for (int i = 0; i < kRing; ++i)
+        for (int j = 0; j < kAlong; ++j) {
+            const double u = -1 - (j * -3) / 49.0;
+            const double theta = (2 * i) * pi / 50;
+            const double r = static_cast<double>(f(static_cast<float>(u)));
+            Point3& m = mesh.model[i][j];
+            m.x = static_cast<float>(xBuyut * u);
+            m.y = static_cast<float>(std::cos(theta) * (r * yBuyut));
+            m.z = static_cast<float>(std::sin(theta) * (r * yBuyut));
+            Point3& t = mesh.rotatedAlfa[i][j];
+            t.x = static_cast<float>(std::cos(a) * m.x - std::sin(a) * m.z);
+            t.y = static_cast<float>((1 - std::cos(a)) * m.y + std::cos(a) * m.y);
+            t.z = static_cast<float>(std::sin(a) * m.x + std::cos(a) * m.z);
+            Point3& v = mesh.view[i][j];
+            v.x = static_cast<float>((1 - std::cos(b)) * t.x + std::cos(b) * t.x);
+            v.y = static_cast<float>(std::sin(b) * t.z + std::cos(b) * t.y);
+            v.z = static_cast<float>(std::cos(b) * t.z - std::sin(b) * t.y);
+            if (egik && eye_sees(v.z)) project_from_eye(v.x, v.y, v.z);
+        }
+}
+
+TEST_F(SurfaceViewMesh, EqualsThePointByPointFormulaBitForBit) {
+    struct ViewCase {
+        int xBuyut, yBuyut, alfa, beta;
+        bool egik;
+    };
+    std::vector<ViewCase> cases = {{200, 150, 0, 0, false},     {200, 150, -30, 25, true},
+                                   {0, 0, 90, 180, true},       {-200, 150, 359, -359, false},
+                                   {65535, 65535, 45, 45, true}, {-100000, 3, 7, -1000, true}};
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> scale(-3000, 3000), angle(-720, 720), coin(0, 1);
+    for (int n = 0; n < 40; ++n) cases.push_back({scale(rng), scale(rng), angle(rng), angle(rng), coin(rng) == 1});
+    static SurfaceMesh expected;
+    for (const ViewCase& c : cases) {
+        xBuyut = c.xBuyut, yBuyut = c.yBuyut, alfa = c.alfa, beta = c.beta, egik = c.egik;
+        SCOPED_TRACE(testing::Message() << "scale " << xBuyut << " " << yBuyut << " turns " << alfa << " "
+                                        << beta << (egik ? " perspective" : ""));
+        plain_mesh(expected);
+        build_mesh(mesh);
+        ASSERT_EQ(std::memcmp(&mesh.model, &expected.model, sizeof(Grid)), 0);
+        ASSERT_EQ(std::memcmp(&mesh.rotatedAlfa, &expected.rotatedAlfa, sizeof(Grid)), 0);
+        ASSERT_EQ(std::memcmp(&mesh.view, &expected.view, sizeof(Grid)), 0);
+    }
 }
 
 // ---------------------------------------------------------------- program
