@@ -32,6 +32,7 @@ struct State : InputSink {
     int fill_pattern = SOLID_FILL, fill_colour = WHITE;
     // What the drawing calls use, kept in step with the values above.
     Page* active_page = &pages[0];
+    const Page* on_screen = nullptr;  // a page the backend may still be reading
     std::uint32_t line_rgb = 0xFFFFFF, fill_rgb = 0xFFFFFF;
     MouseHandler handlers[4] = {};  // messages 512 .. 515
     bool key_seen = false;
@@ -122,7 +123,7 @@ void initwindow(int width, int height) {
         trace().flush();
         std::exit(2);
     }
-    s.backend->show(page(s.visual));
+    if (s.backend->show(page(s.visual))) s.on_screen = &page(s.visual);
 }
 
 void registermousehandler(int kind, MouseHandler handler) {
@@ -152,7 +153,7 @@ void setvisualpage(int n) {
     State& s = state();
     if (trace().on()) [[unlikely]] trace().call("setvisualpage", {n});
     if (valid_page(n)) s.visual = n;
-    if (s.backend) s.backend->show(page(s.visual));
+    if (s.backend && s.backend->show(page(s.visual))) s.on_screen = &page(s.visual);
     if (s.shots_dir) {
         char name[32];
         std::snprintf(name, sizeof name, "/%06lld.png", ++s.shots_count);
@@ -164,9 +165,21 @@ void setvisualpage(int n) {
     }
 }
 
+// The page the drawing calls write: the active one, once no show reads it.
+// A program that draws on a page other than the one it shows never waits.
+namespace {
+bgi::Page& canvas(State& s) {
+    if (s.active_page == s.on_screen) [[unlikely]] {
+        s.backend->finish_show();
+        s.on_screen = nullptr;
+    }
+    return *s.active_page;
+}
+}  // namespace
+
 void clearviewport() {
     if (trace().on()) [[unlikely]] trace().call("clearviewport");
-    clear_page(*state().active_page);
+    clear_page(canvas(state()));
 }
 
 // ---- drawing ----------------------------------------------------------------
@@ -190,12 +203,14 @@ void setfillstyle(int pattern, int c) {
 
 void line(int x1, int y1, int x2, int y2) {
     if (trace().on()) [[unlikely]] trace().call("line", {x1, y1, x2, y2});
-    draw_line(*state().active_page, x1, y1, x2, y2, state().line_rgb);
+    State& s = state();
+    draw_line(canvas(s), x1, y1, x2, y2, s.line_rgb);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
     if (trace().on()) [[unlikely]] trace().call("rectangle", {left, top, right, bottom});
-    draw_rectangle(*state().active_page, left, top, right, bottom, state().line_rgb);
+    State& s = state();
+    draw_rectangle(canvas(s), left, top, right, bottom, s.line_rgb);
 }
 
 void fillpoly(int n, int* points) {
@@ -212,6 +227,7 @@ void fillpoly(int n, int* points) {
         trace().call("fillpoly", args, count);
     }
     if (n < 1 || !points) return;
-    fill_polygon(*s.active_page, points, n, s.fill_rgb);
-    draw_polygon(*s.active_page, points, n, s.line_rgb);
+    Page& p = canvas(s);
+    fill_polygon(p, points, n, s.fill_rgb);
+    draw_polygon(p, points, n, s.line_rgb);
 }

@@ -107,7 +107,7 @@ public:
         }
     }
 
-    void show(const Page&) override {}
+    bool show(const Page&) override { return false; }
 
 private:
     std::vector<ScriptCommand> commands_;

@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bgi {
@@ -76,15 +79,108 @@ public:
             return false;
         }
         window_id_ = SDL_GetWindowID(window_);
+        // Under X11, putting a page on the screen waits for the X server to
+        // take it: a thread of its own does that while the program draws
+        // the next page. Xlib is thread-safe there (SDL initialises it so),
+        // and the two threads never call SDL at the same time. Other video
+        // systems want their windows served by the main thread alone.
+        if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+            held_.reserve(64);
+            presenter_ = std::thread([this] { run_presenter(); });
+        }
         return true;
     }
 
     ~SdlBackend() override {
+        stop_presenter();
         destroy();
         SDL_Quit();
     }
 
+    // Input pumped while the last page was put up first, then (when no page
+    // is going up) whatever else is waiting.
     void poll(InputSink& sink) override {
+        for (const Held& h : held_) {
+            if (h.kind == Held::Mouse) sink.mouse(h.code, h.x, h.y);
+            else if (h.kind == Held::Key) sink.key();
+            else sink.close();
+        }
+        held_.clear();
+        if (presenter_.joinable() && presenting()) return;
+        pump(sink);
+    }
+
+    bool show(const Page& p) override {
+        if (!window_) return false;
+        if (!presenter_.joinable()) {
+            shown_ = static_cast<int>(&p - &page(0));
+            present();
+            return false;
+        }
+        finish_show();
+        // SDL is free now: take its input for the next poll.
+        Holder holder(held_);
+        pump(holder);
+        if (!window_) return false;  // closed
+        shown_ = static_cast<int>(&p - &page(0));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            busy_ = true;
+        }
+        wake_.notify_all();
+        return true;
+    }
+
+    void finish_show() override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return !busy_; });
+    }
+
+private:
+    // Input taken from SDL while a page went up, for the next poll.
+    struct Held {
+        enum Kind { Mouse, Key, Close } kind;
+        int code, x, y;
+    };
+    struct Holder : InputSink {
+        std::vector<Held>& held;
+        explicit Holder(std::vector<Held>& h) : held(h) {}
+        void mouse(int code, int x, int y) override { held.push_back({Held::Mouse, code, x, y}); }
+        void key() override { held.push_back({Held::Key, 0, 0, 0}); }
+        void close() override { held.push_back({Held::Close, 0, 0, 0}); }
+        void shot(const std::string&) override {}
+    };
+
+    bool presenting() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return busy_;
+    }
+
+    void run_presenter() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return busy_ || quit_; });
+            if (quit_) return;
+            lock.unlock();
+            present();
+            lock.lock();
+            busy_ = false;
+            wake_.notify_all();
+        }
+    }
+
+    void stop_presenter() {
+        if (!presenter_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        presenter_.join();
+    }
+
+    // Hands SDL's waiting events to sink; called only while no page goes up.
+    void pump(InputSink& sink) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -119,13 +215,6 @@ public:
         }
     }
 
-    void show(const Page& p) override {
-        if (!window_) return;
-        shown_ = static_cast<int>(&p - &page(0));
-        present();
-    }
-
-private:
     // Where the page sits in a w x h area: scaled to fit, aspect kept, centred.
     static SDL_Rect fit(int w, int h) {
         SDL_Rect r;
@@ -248,6 +337,11 @@ private:
     bool have_press_ = false, last_was_double_ = false;
     Uint32 last_time_ = 0;
     int last_x_ = 0, last_y_ = 0;
+    std::vector<Held> held_;          // input pumped at a show, for the next poll
+    std::thread presenter_;           // puts pages up, under X11
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool busy_ = false, quit_ = false;  // a page is going up; the thread should end
 };
 
 }  // namespace
