@@ -2,9 +2,9 @@
 //
 // On a shared machine the time of a pass drifts by tens of percent within
 // seconds. Rivals timed one after the other each meet a different load;
-// timed in short blocks taking turns, a change of load hits them all alike,
-// and within a block each finds its own memory warm, as a program does that
-// draws pass after pass.
+// timed in short blocks taking turns, a change of load hits them all alike.
+// Each block starts with a few untimed passes, so that each rival is timed
+// in its own steady state, as a program that draws pass after pass.
 #pragma once
 
 #include <functional>
@@ -12,9 +12,9 @@
 
 namespace bgi::replay {
 
-// Runs each rival `repeat` times in turns (blocks of a few passes, after one
-// block that only warms up) and returns the median ns of one pass of each,
-// in the order given.
+// Runs each rival `repeat` times in turns (blocks of a few timed passes,
+// after one round that only warms up) and returns the median ns of one pass
+// of each, in the order given.
 std::vector<long long> time_in_turns(const std::vector<std::function<void()>>& rivals, long long repeat);
 
 }  // namespace bgi::replay
