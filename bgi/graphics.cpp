@@ -184,33 +184,56 @@ void clearviewport() {
 
 // ---- drawing ----------------------------------------------------------------
 
-// With the trace off, each call below is one test and the drawing itself.
-
-void setcolor(int c) {
-    if (trace().on()) [[unlikely]] trace().call("setcolor", {c});
-    State& s = state();
-    s.colour = c;
-    s.line_rgb = colour_rgb(c);
+// With the trace off and the page free, each call below is one test and
+// the drawing itself. The rest (the trace line, first, so that a crash in
+// the drawing leaves the call on record; the wait for a show) is out of
+// line, so that the plain path needs no frame.
+namespace {
+[[gnu::noinline, gnu::cold]] void traced(const char* name, int a, int b = 0, int count = 1) {
+    if (count == 1) trace().call(name, {a});
+    else trace().call(name, {a, b});
 }
 
-void setfillstyle(int pattern, int c) {
-    if (trace().on()) [[unlikely]] trace().call("setfillstyle", {pattern, c});
-    State& s = state();
-    s.fill_pattern = pattern;
-    s.fill_colour = c;
-    s.fill_rgb = pattern == EMPTY_FILL ? 0u : colour_rgb(c);
-}
+bool plain(const State& s) { return !trace().on() && s.active_page != s.on_screen; }
 
-void line(int x1, int y1, int x2, int y2) {
-    if (trace().on()) [[unlikely]] trace().call("line", {x1, y1, x2, y2});
+[[gnu::noinline, gnu::cold]] void line_checked(int x1, int y1, int x2, int y2) {
+    if (trace().on()) trace().call("line", {x1, y1, x2, y2});
     State& s = state();
     draw_line(canvas(s), x1, y1, x2, y2, s.line_rgb);
 }
 
-void rectangle(int left, int top, int right, int bottom) {
-    if (trace().on()) [[unlikely]] trace().call("rectangle", {left, top, right, bottom});
+[[gnu::noinline, gnu::cold]] void rectangle_checked(int left, int top, int right, int bottom) {
+    if (trace().on()) trace().call("rectangle", {left, top, right, bottom});
     State& s = state();
     draw_rectangle(canvas(s), left, top, right, bottom, s.line_rgb);
+}
+}  // namespace
+
+void setcolor(int c) {
+    State& s = state();
+    s.colour = c;
+    s.line_rgb = colour_rgb(c);
+    if (trace().on()) [[unlikely]] traced("setcolor", c);
+}
+
+void setfillstyle(int pattern, int c) {
+    State& s = state();
+    s.fill_pattern = pattern;
+    s.fill_colour = c;
+    s.fill_rgb = pattern == EMPTY_FILL ? 0u : colour_rgb(c);
+    if (trace().on()) [[unlikely]] traced("setfillstyle", pattern, c, 2);
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    State& s = state();
+    if (!plain(s)) [[unlikely]] return line_checked(x1, y1, x2, y2);
+    draw_line(*s.active_page, x1, y1, x2, y2, s.line_rgb);
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    State& s = state();
+    if (!plain(s)) [[unlikely]] return rectangle_checked(left, top, right, bottom);
+    draw_rectangle(*s.active_page, left, top, right, bottom, s.line_rgb);
 }
 
 void fillpoly(int n, int* points) {
