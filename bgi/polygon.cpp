@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -13,40 +14,110 @@ namespace {
 using i64 = std::int64_t;
 using i128 = __int128;
 
-// One non-horizontal edge, stepped row by row. Its crossing with the centre
-// line of row y is X = xa + (y + 1/2 - ya) (xb - xa) / (yb - ya); the first
-// pixel whose centre lies at or right of X is xa + ceil(num / den) with
-// num = (2 (y - ya) + 1) (xb - xa) - (yb - ya) and den = 2 (yb - ya),
-// kept exactly as a quotient q and a remainder 0 <= rem < den.
-struct Edge {
-    i64 y_first, y_last;  // rows it crosses, already clipped to the page
-    i64 q, rem, den;      // floor(num / den) + xa, and the remainder
-    i64 step_q, step_rem; // num grows by 2 (xb - xa) per row
+// The crossings of an edge with the centre lines of the rows it spans,
+// walked from one corner (xs, ys) over h rows towards the other, which lies
+// dx to the side. At the j-th row of the walk, down or up alike, the edge is
+// at X = xs + (j + 1/2) dx / h, and the first pixel whose centre lies at or
+// right of X is x = xs + ceil(num / den) with num = (2 j + 1) dx - h and
+// den = 2 h, kept exactly by the remainder rem = num - (x - xs) den,
+// -den < rem <= 0.
+struct Crossing {
+    i64 x, rem, den;
+    i64 step_x, step_rem;  // num grows by 2 dx = step_x den + step_rem per row, 0 <= step_rem < den
 };
 
-i64 floor_div(i128 n, i64 d) {  // d > 0
-    i128 q = n / d;
-    if (n % d != 0 && n < 0) --q;
-    return static_cast<i64>(q);
+// The crossing at the current row, then c stepped to the next.
+// Branch-free: whether the remainder carries follows no pattern.
+[[gnu::always_inline]] inline i64 cross_and_step(Crossing& c) {
+    const i64 x = c.x;
+    const i64 rem = c.rem + c.step_rem;
+    const bool carry = rem > 0;
+    c.rem = carry ? rem - c.den : rem;
+    c.x += c.step_x + carry;
+    return x;
 }
 
-[[gnu::always_inline]] inline i64 floor_div64(i64 n, i64 d) {  // d > 0
-    // Most quotients of a small polygon are 0 or -1: no division for them.
-    if (n >= 0 && n < d) return 0;
-    if (n < 0 && n >= -d) return -1;
-    i64 q;
-    // 32-bit division is the quicker one where both fit.
-    if (n > INT32_MIN && n < INT32_MAX && d < INT32_MAX)
-        q = static_cast<std::int32_t>(n) / static_cast<std::int32_t>(d);
-    else
-        q = n / d;
-    if (q * d != n && n < 0) --q;
-    return q;
-}
-
-// Corners within this bound keep num and its steps inside 64 bits, so the
-// common case divides in hardware; anything larger goes through 128 bits.
+// Corners within this bound keep num within 64 bits at any row.
 constexpr i64 kNarrow = i64(1) << 28;
+
+// Heights up to this bound divide by a multiply with a reciprocal from a
+// table: kRecip[h] = ceil(2^32 / h), and floor(v / h) = (v kRecip[h]) >> 32
+// exactly for 0 <= v with v h < 2^32 (the rounding up, below h / 2^32 per
+// unit of v, never reaches the next multiple of h).
+constexpr i64 kTableHeight = 1024;
+constexpr i64 kTableWidth = i64(1) << 20;  // |dx| below this keeps v h < 2^32
+
+struct Reciprocals {
+    std::uint32_t r[kTableHeight + 1];
+    constexpr Reciprocals() : r() {
+        for (i64 h = 2; h <= kTableHeight; ++h) r[h] = static_cast<std::uint32_t>(((i64(1) << 32) + h - 1) / h);
+    }
+};
+constexpr Reciprocals kRecip;
+
+// Sets up c at row k of the walk (k > 0 when the page cuts the edge's start
+// off); h >= 1.
+[[gnu::always_inline]] inline void start_crossing(Crossing& c, i64 xs, i64 dx, i64 h, i64 k, bool narrow) {
+    c.den = 2 * h;
+    // The step: dx = sq h + s with 0 <= s < h, so 2 dx = sq den + 2 s.
+    i64 sq;
+    if (h <= kTableHeight && dx < kTableWidth && dx > -kTableWidth) {
+        // floor(dx / h), for dx < 0 as -ceil(-dx / h); h = 1 has no entry
+        // that fits 32 bits and needs none.
+        const std::uint64_t r = kRecip.r[h], neg = dx < 0;
+        const std::uint64_t v = neg ? static_cast<std::uint64_t>(h - 1 - dx) : static_cast<std::uint64_t>(dx);
+        const i64 q = static_cast<i64>((v * r) >> 32);
+        sq = h == 1 ? dx : neg ? -q : q;
+    } else {
+        // A division in doubles, quicker than one in integers and exact:
+        // dx / h lies at least 1 / h from any integer it is not, far more
+        // than the rounding of a quotient of numbers below 2^33.
+        sq = static_cast<i64>(static_cast<double>(dx) / static_cast<double>(h));  // truncated
+        sq -= dx - sq * h < 0;  // truncation went up: floor is one less
+    }
+    const i64 s = dx - sq * h;
+    c.step_x = sq;
+    c.step_rem = 2 * s;
+
+    // The first row. At k = 0, num = dx - h = (sq - 1) h + s: with
+    // t = sq - 1, ceil(num / 2 h) is t / 2 (plus one when s > 0) for even t
+    // and (t + 1) / 2 for odd t, no second division. An edge the page cuts
+    // divides once more, in 128 bits if need be.
+    i64 x_rel;
+    if (k == 0) {
+        const i64 t = sq - 1;
+        x_rel = (t >> 1) + ((t & 1) | (s > 0));
+        c.rem = dx - h - x_rel * c.den;
+    } else if (narrow) {
+        const i64 num = (2 * k + 1) * dx - h;
+        x_rel = num / c.den + (num % c.den > 0);
+        c.rem = num - x_rel * c.den;
+    } else {
+        const i128 num = i128(2 * k + 1) * dx - h;
+        x_rel = static_cast<i64>(num / c.den + (num % c.den > 0));
+        c.rem = static_cast<i64>(num - i128(x_rel) * c.den);
+    }
+    c.x = xs + x_rel;
+}
+
+// One edge of the general fill, walked down from its top corner.
+struct Edge {
+    i64 y_first, y_last;  // rows it crosses, already clipped to the page
+    Crossing c;
+};
+
+// Sets up e for the edge from corner a to corner b (x, y pairs); false when
+// it crosses no row of the page.
+inline bool make_edge(const int* a, const int* b, bool narrow, Edge& e) {
+    i64 xa = a[0], ya = a[1], xb = b[0], yb = b[1];
+    if (ya == yb) return false;
+    if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
+    e.y_first = std::max<i64>(ya, 0);
+    e.y_last = std::min<i64>(yb - 1, kHeight - 1);
+    if (e.y_first > e.y_last) return false;
+    start_crossing(e.c, xa, xb - xa, yb - ya, e.y_first - ya, narrow);
+    return true;
+}
 
 // Spans at least this long go through the C library's wide fill, which
 // picks the machine's widest stores at run time. Shorter ones take a few
@@ -62,21 +133,20 @@ inline void store4(std::uint32_t* d, Four v) { std::memcpy(d, &v, sizeof v); }
 [[gnu::always_inline]] inline void fill_span(std::uint32_t* row, i64 from, i64 to, std::uint32_t rgb) {
     const i64 n = to - from;
     std::uint32_t* const d = row + from;
-    if (n < 4) {
-        if (n > 0) d[0] = d[n / 2] = d[n - 1] = rgb;
-        return;
-    }
-    const Four four = {rgb, rgb, rgb, rgb};
-    if (n <= 8) {
-        store4(d, four);
-        store4(d + n - 4, four);
-        return;
-    }
     if (n <= 16) {
-        store4(d, four);
-        store4(d + 4, four);
-        store4(d + n - 8, four);
-        store4(d + n - 4, four);
+        if (n >= 4) {
+            // Four stores, the middle two at a third and two thirds of the
+            // way (from a table: computed, they become branches).
+            static constexpr std::uint8_t kThird[13] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4};
+            static constexpr std::uint8_t kTwoThirds[13] = {0, 0, 1, 2, 2, 3, 4, 4, 5, 6, 6, 7, 8};
+            const Four four = {rgb, rgb, rgb, rgb};
+            store4(d, four);
+            store4(d + kThird[n - 4], four);
+            store4(d + kTwoThirds[n - 4], four);
+            store4(d + n - 4, four);
+        } else if (n > 0) {
+            d[0] = d[n >> 1] = d[n - 1] = rgb;
+        }
         return;
     }
     if (n >= kLongSpan) {
@@ -84,113 +154,91 @@ inline void store4(std::uint32_t* d, Four v) { std::memcpy(d, &v, sizeof v); }
         std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(rgb), static_cast<size_t>(n));
         return;
     }
+    const Four four = {rgb, rgb, rgb, rgb};
     for (i64 i = 0; i + 4 <= n; i += 4) store4(d + i, four);
     store4(d + n - 4, four);
 }
 
-// Polygons of at most this many corners (the shaded quads of the surface
-// viewers, the program's rectangles) skip the buckets.
-constexpr int kSmall = 8;
+// Denominators up to this bound have their rows' crossings multiplied out
+// rather than stepped: u den (see fill_monotone) stays below 2^32 on any row
+// of the page.
+constexpr i64 kShortDen = 2048;
 
-// The crossing of edge e with the current row, then e stepped to the next.
-// Branch-free: whether the remainder carries follows no pattern.
-[[gnu::always_inline]] inline i64 cross_and_step(Edge& e) {
-    const i64 c = std::clamp<i64>(e.q + (e.rem > 0), 0, kWidth);
-    const i64 rem = e.rem + e.step_rem;
-    const bool carry = rem >= e.den;
-    e.rem = carry ? rem - e.den : rem;
-    e.q += e.step_q + carry;
-    return c;
+static_assert(kShortDen <= 2 * kTableHeight);
+
+// ceil(2^32 / den) for den = 2 h <= kShortDen, as ceil(ceil(2^32 / h) / 2).
+inline std::uint64_t reciprocal(i64 den) {
+    return den == 2 ? std::uint64_t(1) << 31 : (std::uint64_t(kRecip.r[den / 2]) + 1) / 2;
 }
 
-// Sets up e for the edge from corner a to corner b (x, y pairs); false when
-// it crosses no row of the page. Narrow corners (within kNarrow) keep every
-// product inside 64 bits.
-[[gnu::always_inline]] inline bool make_edge(const int* a, const int* b, bool narrow, Edge& e) {
-    i64 xa = a[0], ya = a[1], xb = b[0], yb = b[1];
-    if (ya == yb) return false;
-    if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
-    e.y_first = std::max<i64>(ya, 0);
-    e.y_last = std::min<i64>(yb - 1, kHeight - 1);
-    if (e.y_first > e.y_last) return false;
-    e.den = 2 * (yb - ya);
-    if (narrow) {
-        const i64 num = (2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
-        e.q = floor_div64(num, e.den);
-        e.rem = num - e.q * e.den;
-        e.step_q = floor_div64(2 * (xb - xa), e.den);
-    } else {
-        const i128 num = i128(2 * (e.y_first - ya) + 1) * (xb - xa) - (yb - ya);
-        e.q = floor_div(num, e.den);
-        e.rem = static_cast<i64>(num - i128(e.q) * e.den);
-        e.step_q = floor_div(i128(2) * (xb - xa), e.den);
-    }
-    e.q += xa;
-    e.step_rem = 2 * (xb - xa) - e.step_q * e.den;
-    return true;
-}
+// Short edges write whole blocks of this many rows (see fill_monotone).
+constexpr i64 kBlock = 4;
 
-// A small polygon with narrow corners. The rows split into bands at every
-// row where an edge starts or ends; within a band the same edges cross every
-// row, and a band of two edges (every band of a convex polygon) needs no
-// sorting: each row fills between the two crossings.
-void fill_small(Page& p, const int* pts, int n, std::uint32_t rgb) {
-    Edge edges[kSmall];
-    int count = 0;
-    for (int i = 0, j = n - 1; i < n; j = i++)
-        if (make_edge(pts + 2 * j, pts + 2 * i, true, edges[count])) ++count;
-    if (count == 0) return;
-
-    // Every edge starts and ends at a corner's row (clipped to the page), so
-    // the corners' rows, sorted, are where the bands change; a corner where
-    // nothing starts or ends only splits a band in two.
-    i64 cuts[kSmall];
-    for (int i = 0; i < n; ++i) cuts[i] = std::clamp<i64>(pts[2 * i + 1], 0, kHeight);
-    if (n == 4) {
-        // A sorting network: compares without branches.
-        auto order = [&](int a, int b) {
-            const i64 lo = std::min(cuts[a], cuts[b]), hi = std::max(cuts[a], cuts[b]);
-            cuts[a] = lo, cuts[b] = hi;
+// A polygon whose corners run once down and once up (every convex polygon,
+// the quads of the surface viewers): each of its rows is crossed by exactly
+// one edge of the way down and one of the way up, and fills between the two.
+// The walk round the corners starts at a top corner, first; each edge is
+// walked from the corner it meets first and writes its crossings into the
+// list of its half: down from its top row on the way down, up from its
+// bottom row on the way up. Rows top .. bottom - 1 are on the page and y_max
+// is the bottom corners' row; kClamp when corners lie left or right of the
+// page (crossings within it need no clamp).
+//
+// A short edge writes whole blocks of kBlock rows, past its end into rows
+// that edges later in the walk write again (or into the lists' margins), so
+// that its cost takes the same branches whatever its length; even a flat
+// edge writes one such block.
+template <bool kClamp>
+void fill_monotone(Page& p, const int* pts, int n, int first, bool narrow, i64 y_max, i64 top, i64 bottom,
+                   std::uint32_t rgb) {
+    std::int32_t lists[2][kBlock + kHeight + kBlock];  // [on the way down][kBlock + row - top]
+    bool down = true;
+    // Arithmetic rather than branches where the walk goes next: the shapes
+    // of successive polygons follow no pattern.
+    for (int m = 0; m < n; ++m) {
+        int i = first + m, j = i + 1;
+        i -= n & -(i >= n), j -= n & -(j >= n);
+        const i64 xs = pts[2 * i], ys = pts[2 * i + 1], xe = pts[2 * j], ye = pts[2 * j + 1];
+        down &= ys != y_max;
+        const i64 stride = 2 * down - 1;
+        // The first row of the walk on the page is lo (down) or lo - 1 (up).
+        const i64 lo = std::clamp<i64>(ys, 0, kHeight);
+        const i64 rows = (std::clamp<i64>(ye, 0, kHeight) - lo) * stride;
+        std::int32_t* c = lists[down] + kBlock + lo - top - !down;
+        auto put = [&c, stride](i64 x) {
+            *c = static_cast<std::int32_t>(kClamp ? std::clamp<i64>(x, 0, kWidth) : x);
+            c += stride;
         };
-        order(0, 1), order(2, 3), order(0, 2), order(1, 3), order(1, 2);
-    } else {
-        for (int m = 1; m < n; ++m) {
-            const i64 v = cuts[m];
-            int at = m;
-            while (at > 0 && cuts[at - 1] > v) cuts[at] = cuts[at - 1], --at;
-            cuts[at] = v;
+
+        Crossing cr;
+        const i64 h = std::abs(ye - ys);
+        start_crossing(cr, xs, xe - xs, h + (h == 0), std::abs(lo - ys) & -i64(rows > 0), narrow);
+        if (cr.den <= kShortDen) {
+            // Row j of the walk crosses at x + j step_x + ceil((rem + j step_rem) / den),
+            // and u = rem + den - 1 + j step_rem >= 0 turns the ceiling into a
+            // floor. Each row on its own (no chain of carries from row to row),
+            // with a multiply by ceil(2^32 / den) for the division: exact while
+            // u den < 2^32. Rows past the edge's end wrap harmlessly.
+            const std::uint64_t mul = reciprocal(cr.den);
+            std::uint64_t u = static_cast<std::uint64_t>(cr.rem + cr.den - 1);
+            i64 x = cr.x;
+            i64 done = 0;
+            do {
+#pragma GCC unroll 4
+                for (int b = 0; b < kBlock; ++b) {
+                    put(x + static_cast<i64>((u * mul) >> 32));
+                    x += cr.step_x, u += static_cast<std::uint64_t>(cr.step_rem);
+                }
+                done += kBlock;
+            } while (done < rows);
+        } else {
+            for (i64 left = rows; left > 0; --left) put(cross_and_step(cr));
         }
     }
-
-    for (int m = 0; m + 1 < n; ++m) {
-        const i64 top = cuts[m], bottom = cuts[m + 1];
-        if (top == bottom) continue;
-        Edge* band[kSmall];
-        int k = 0;
-        for (int i = 0; i < count; ++i) {
-            band[k] = &edges[i];
-            k += edges[i].y_first <= top && edges[i].y_last >= top;
-        }
-        if (k == 2) {
-            Edge a = *band[0], b = *band[1];
-            for (i64 y = top; y < bottom; ++y) {
-                const i64 ca = cross_and_step(a), cb = cross_and_step(b);
-                fill_span(p.px[y], std::min(ca, cb), std::max(ca, cb), rgb);
-            }
-            *band[0] = a, *band[1] = b;
-            continue;
-        }
-        if (k == 0) continue;
-        for (i64 y = top; y < bottom; ++y) {
-            i64 c[kSmall];
-            for (int i = 0; i < k; ++i) {
-                const i64 v = cross_and_step(*band[i]);
-                int at = i;
-                while (at > 0 && c[at - 1] > v) c[at] = c[at - 1], --at;
-                c[at] = v;
-            }
-            for (int i = 0; i + 1 < k; i += 2) fill_span(p.px[y], c[i], c[i + 1], rgb);
-        }
+    std::uint32_t* row = p.px[top];
+    for (i64 r = kBlock; r < kBlock + bottom - top; ++r, row += kWidth) {
+        const i64 a = lists[0][r], b = lists[1][r], from = std::min(a, b);
+        fill_span(row, from, a + b - from, rgb);
     }
 }
 
@@ -198,12 +246,26 @@ void fill_small(Page& p, const int* pts, int n, std::uint32_t rgb) {
 
 void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
     if (n < 3 || !pts) return;
-    if (n <= kSmall) {
-        // -kNarrow < v < kNarrow as one unsigned compare, no early exit.
-        bool narrow = true;
-        for (int i = 0; i < 2 * n; ++i)
-            narrow &= static_cast<std::uint32_t>(pts[i]) + std::uint32_t(kNarrow - 1) <= std::uint32_t(2 * (kNarrow - 1));
-        if (narrow) return fill_small(p, pts, n, rgb);
+
+    // One look at the corners: their box, and the vertical distance the
+    // outline travels, which is twice the height exactly when it runs down
+    // once and up once.
+    i64 x_min = pts[0], x_max = pts[0], y_min = pts[1], y_max = pts[1], travel = 0;
+    int first = 0;  // a top corner
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const i64 x = pts[2 * i], y = pts[2 * i + 1];
+        x_min = std::min(x_min, x), x_max = std::max(x_max, x);
+        first = y < y_min ? i : first;
+        y_min = std::min(y_min, y), y_max = std::max(y_max, y);
+        travel += std::abs(y - pts[2 * j + 1]);
+    }
+    const bool narrow = std::min(x_min, y_min) > -kNarrow && std::max(x_max, y_max) < kNarrow;
+    // Row y is sampled at y + 0.5: the polygon crosses rows y_min .. y_max - 1.
+    const i64 top = std::max<i64>(y_min, 0), bottom = std::min<i64>(y_max, kHeight);
+    if (top >= bottom) return;
+    if (travel == 2 * (y_max - y_min)) {
+        if (x_min >= 0 && x_max <= kWidth) return fill_monotone<false>(p, pts, n, first, narrow, y_max, top, bottom, rgb);
+        return fill_monotone<true>(p, pts, n, first, narrow, y_max, top, bottom, rgb);
     }
 
     // Grown to the largest polygon seen, then never again.
@@ -212,10 +274,6 @@ void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
     if (edge_store.size() < static_cast<size_t>(n)) edge_store.resize(n);
     Edge* const edges = edge_store.data();
 
-    bool narrow = true;
-    for (int i = 0; i < 2 * n; ++i) narrow = narrow && pts[i] > -kNarrow && pts[i] < kNarrow;
-
-    // Row y is sampled at y + 0.5: an edge from ya to yb crosses rows ya .. yb - 1.
     int count = 0;
     i64 row0 = kHeight, row1 = -1, crossings = 0;
     for (int i = 0; i < n; ++i) {
@@ -253,16 +311,10 @@ void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
     i64* const next = cross + crossings;  // the fill cursor of each bucket
     for (i64 r = 0; r < rows; ++r) next[r] = start[r];
     for (int i = 0; i < count; ++i) {
-        // Locals, which the stores into cross cannot alias.
-        i64 q = edges[i].q, rem = edges[i].rem;
-        const i64 step_q = edges[i].step_q, step_rem = edges[i].step_rem, den = edges[i].den;
+        Crossing c = edges[i].c;  // a local, which the stores into cross cannot alias
         i64* cursor = next + (edges[i].y_first - row0);
-        for (i64 left = edges[i].y_last - edges[i].y_first; left >= 0; --left) {
-            cross[(*cursor++)++] = std::clamp<i64>(q + (rem > 0), 0, kWidth);
-            q += step_q;
-            rem += step_rem;
-            if (rem >= den) rem -= den, ++q;
-        }
+        for (i64 left = edges[i].y_last - edges[i].y_first; left >= 0; --left)
+            cross[(*cursor++)++] = std::clamp<i64>(cross_and_step(c), 0, kWidth);
     }
 
     for (i64 r = 0; r < rows; ++r) {
