@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bgi/raster.h"
+#include "bgi/reciprocal.h"
 
 namespace bgi {
 
@@ -92,28 +93,8 @@ template <bool Steep>
 // taken as a 32.32 fixed-point product with the reciprocal of 2 da, exact
 // for every numerator an on-page line can have (checked below): each step
 // adds one constant, and a minor step needs no compare and no branch.
-struct Reciprocals {
-    std::uint64_t of[kWidth];  // ceil(2^32 / (2 da)), da = 1 .. kWidth - 1
-};
-
-constexpr Reciprocals make_reciprocals() {
-    Reciprocals r{};
-    for (std::uint64_t da = 1; da < kWidth; ++da) r.of[da] = ((std::uint64_t(1) << 32) + 2 * da - 1) / (2 * da);
-    return r;
-}
-
-constexpr Reciprocals kReciprocal = make_reciprocals();
-
-// floor(n m / 2^32) = floor(n / d) when n (m d - 2^32) < 2^32; the largest
-// numerator of a line of major length da is 2 da da + da.
-constexpr bool reciprocals_exact() {
-    for (std::uint64_t da = 1; da < kWidth; ++da) {
-        const std::uint64_t excess = kReciprocal.of[da] * 2 * da - (std::uint64_t(1) << 32);
-        if ((2 * da * da + da) * excess >= (std::uint64_t(1) << 32)) return false;
-    }
-    return true;
-}
-static_assert(reciprocals_exact());
+// The largest numerator of a line of major length da is 2 da da + da.
+static_assert(exact_up_to(kWidth - 1, [](std::uint64_t da) { return 2 * da * da + da; }));
 
 inline void on_page(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     const int dx = x1 - x0, dy = y1 - y0;
@@ -126,7 +107,7 @@ inline void on_page(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) 
     std::uint32_t* const start = &p.px[reversed ? y1 : y0][reversed ? x1 : x0];
     const std::ptrdiff_t along = steep ? kWidth : 1;
     const std::ptrdiff_t across = (steep ? 1 : kWidth) * (minor < 0 ? -1 : 1);
-    const std::uint64_t m = kReciprocal.of[da];
+    const std::uint64_t m = kHalfReciprocal.of[da];
     std::uint64_t acc = std::uint64_t(minor < 0 ? da - 1 : da) * m;
     const std::uint64_t inc = std::uint64_t(2 * (minor < 0 ? -minor : minor)) * m;
     std::uint32_t* q = start;

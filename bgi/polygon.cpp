@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bgi/raster.h"
+#include "bgi/reciprocal.h"
 
 namespace bgi {
 
@@ -174,6 +175,59 @@ inline std::uint64_t reciprocal(i64 den) {
 // Short edges write whole blocks of this many rows (see fill_monotone).
 constexpr i64 kBlock = 4;
 
+// A polygon wholly on the page (corners within 0..800 by 0..600) whose
+// outline runs once down and once up: its two chains are walked together
+// from a top corner, row by row, and each row fills between their two
+// crossings. No clipping, no lists. An edge from (xa, ya) down to (xb, yb)
+// crosses row ya + j at xa + ceil(N / 2h), N = (2 j + 1) dx - h, h = yb - ya;
+// shifted by K = |dx| + 1 steps of 2h to be positive, the ceiling is a floor
+// taken by a multiply with the reciprocal of 2h, and each row adds 2 dx to N.
+struct Chain {
+    i64 base, acc, inc;  // crossing = base + (acc >> 32); acc grows by inc a row
+    i64 end;             // the row where the edge ends
+    int corner;          // its lower corner
+};
+
+// The largest shifted numerator, 4 h |dx| + 3 h, with |dx| <= kWidth.
+static_assert(exact_up_to(kHeight, [](std::uint64_t h) { return 4 * h * kWidth + 3 * h; }));
+
+// Moves c onto the next edge of its chain (forward or back round the
+// corners) that reaches below row y, skipping flat ones.
+[[gnu::always_inline]] inline void next_edge(Chain& c, const int* pts, int n, int step, i64 y) {
+    int from = c.corner, to;
+    for (;;) {
+        to = from + step;
+        to = to == n ? 0 : to < 0 ? n - 1 : to;
+        if (pts[2 * to + 1] > y) break;
+        from = to;
+    }
+    const i64 xa = pts[2 * from], ya = pts[2 * from + 1], dx = pts[2 * to] - xa, h = pts[2 * to + 1] - ya;
+    const i64 k = (dx < 0 ? -dx : dx) + 1;
+    const i64 r = static_cast<i64>(kHalfReciprocal.of[h]);
+    c.base = xa - k;
+    c.acc = ((dx - h) + (k + 1) * 2 * h - 1) * r;
+    c.inc = 2 * dx * r;
+    c.end = ya + h;
+    c.corner = to;
+}
+
+void fill_on_page(Page& p, const int* pts, int n, int first, i64 y_min, i64 y_max, std::uint32_t rgb) {
+    Chain a{0, 0, 0, 0, first}, b{0, 0, 0, 0, first};
+    next_edge(a, pts, n, 1, y_min);
+    next_edge(b, pts, n, -1, y_min);
+    for (i64 y = y_min;;) {
+        for (const i64 stop = std::min(a.end, b.end); y < stop; ++y) {
+            const i64 ca = a.base + (a.acc >> 32), cb = b.base + (b.acc >> 32);
+            a.acc += a.inc;
+            b.acc += b.inc;
+            fill_span(p.px[y], std::min(ca, cb), std::max(ca, cb), rgb);
+        }
+        if (y >= y_max) return;
+        if (a.end == y) next_edge(a, pts, n, 1, y);
+        if (b.end == y) next_edge(b, pts, n, -1, y);
+    }
+}
+
 // A polygon whose corners run once down and once up (every convex polygon,
 // the quads of the surface viewers): each of its rows is crossed by exactly
 // one edge of the way down and one of the way up, and fills between the two.
@@ -264,6 +318,8 @@ void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
     const i64 top = std::max<i64>(y_min, 0), bottom = std::min<i64>(y_max, kHeight);
     if (top >= bottom) return;
     if (travel == 2 * (y_max - y_min)) {
+        if (x_min >= 0 && x_max <= kWidth && y_min >= 0 && y_max <= kHeight)
+            return fill_on_page(p, pts, n, first, y_min, y_max, rgb);
         if (x_min >= 0 && x_max <= kWidth) return fill_monotone<false>(p, pts, n, first, narrow, y_max, top, bottom, rgb);
         return fill_monotone<true>(p, pts, n, first, narrow, y_max, top, bottom, rgb);
     }
