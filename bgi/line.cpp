@@ -91,7 +91,7 @@ template <bool Steep>
 // where c = da rounds half up and c = da - 1 does the same for a line going
 // down the minor axis (floor(x + 1/2) of a negative offset). The quotient is
 // taken as a 32.32 fixed-point product with the reciprocal of 2 da, exact
-// for every numerator an on-page line can have (checked below): each step
+// for every numerator an on-page line can have (checked here): each step
 // adds one constant, and a minor step needs no compare and no branch.
 // The largest numerator of a line of major length da is 2 da da + da.
 static_assert(exact_up_to(kWidth - 1, [](std::uint64_t da) { return 2 * da * da + da; }));
