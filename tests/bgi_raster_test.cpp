@@ -84,17 +84,22 @@ TEST(Line, OctantsMatchTheRoundingRule) {
 // major length across the page the steepest, flattest and middle slopes both
 // ways: exactly the reference pixels, nothing else.
 TEST(Line, EveryShortLineAndEveryLengthAsTheRule) {
-    // Ink is counted, then wiped, around the line's box: a pixel drawn past
-    // an end lies next to it.
+    // Ink is counted, then wiped, on each row of the line from two pixels
+    // before its first pixel there to two after its last: a pixel drawn past
+    // an end, or a step taken a pixel early or late, lies there.
     Page& p = fresh();
     auto check = [&p](int x0, int y0, int x1, int y1) {
         bgi::draw_line(p, x0, y0, x1, y1, kInk);
         const auto want = reference_line(x0, y0, x1, y1);
         int wrong = 0;
-        for (auto [x, y] : want) wrong += p.px[y][x] != kInk;
+        std::vector<std::pair<int, int>> across(bgi::kHeight, {bgi::kWidth, -1});
+        for (auto [x, y] : want) {
+            wrong += p.px[y][x] != kInk;
+            across[y] = {std::min(across[y].first, x), std::max(across[y].second, x)};
+        }
         int ink = 0;
-        for (int y = std::max(std::min(y0, y1) - 2, 0); y <= std::min(std::max(y0, y1) + 2, bgi::kHeight - 1); ++y)
-            for (int x = std::max(std::min(x0, x1) - 2, 0); x <= std::min(std::max(x0, x1) + 2, bgi::kWidth - 1); ++x)
+        for (int y = 0; y < bgi::kHeight; ++y)
+            for (int x = std::max(across[y].first - 2, 0); x <= std::min(across[y].second + 2, bgi::kWidth - 1); ++x)
                 ink += p.px[y][x] == kInk, p.px[y][x] = 0;
         return wrong == 0 && ink == static_cast<int>(want.size());
     };
