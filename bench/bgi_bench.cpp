@@ -85,15 +85,23 @@ void BM_ClippedLines1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ClippedLines1000);
 
-void BM_SmallQuads2500(benchmark::State& state) {
+// 2500 copies of one small polygon of n corners (offsets from a seeded
+// place on the page).
+template <int n>
+void fill_copies(benchmark::State& state, const int (&shape)[2 * n]) {
     auto c = seeded_coords(5000, 10, 580);
     for (auto _ : state)
         for (int i = 0; i < 2500; ++i) {
-            int x = c[2 * i], y = c[2 * i + 1];
-            int q[] = {x, y, x + 9, y + 2, x + 11, y + 12, x + 1, y + 9};
-            bgi::fill_polygon(bgi::page(1), q, 4, 0x00FF00);
+            int q[2 * n];
+            for (int k = 0; k < 2 * n; ++k) q[k] = shape[k] + c[2 * i + k % 2];
+            bgi::fill_polygon(bgi::page(1), q, n, 0x00FF00);
         }
     state.SetItemsProcessed(state.iterations() * 2500);
+}
+
+void BM_SmallQuads2500(benchmark::State& state) {
+    const int quad[] = {0, 0, 9, 2, 11, 12, 1, 9};
+    fill_copies<4>(state, quad);
 }
 BENCHMARK(BM_SmallQuads2500);
 
@@ -131,14 +139,8 @@ BENCHMARK(BM_TorusQuads2450);
 
 // Small five-pointed stars: self-intersecting, so not the quads' path.
 void BM_SmallStars2500(benchmark::State& state) {
-    auto c = seeded_coords(5000, 10, 580);
-    for (auto _ : state)
-        for (int i = 0; i < 2500; ++i) {
-            int x = c[2 * i], y = c[2 * i + 1];
-            int s[] = {x + 6, y, x + 10, y + 12, x, y + 4, x + 12, y + 4, x + 2, y + 12};
-            bgi::fill_polygon(bgi::page(1), s, 5, 0x00FF00);
-        }
-    state.SetItemsProcessed(state.iterations() * 2500);
+    const int star[] = {6, 0, 10, 12, 0, 4, 12, 4, 2, 12};
+    fill_copies<5>(state, star);
 }
 BENCHMARK(BM_SmallStars2500);
 
