@@ -37,6 +37,23 @@ TEST_F(Window, OpensTitledAndShowsWhatTheScriptedRunShows) {
     EXPECT_EQ(w.wait_exit(), 1);
 }
 
+// A program drawing on the page it shows: the page goes up whole each time,
+// never half cleared, as in the scripted run.
+TEST_F(Window, APageDrawnWhileShownGoesUpWhole) {
+    WindowRun w(*x_, "one_page");
+    ASSERT_TRUE(w.ok());
+    w.xdotool("mousemove --window %W 300 200 click 1");
+    ASSERT_TRUE(w.wait_output("down 300 200\n")) << w.output();
+    w.settle();
+    RunResult scripted = run_program("one_page", "down 300 200\nup 300 200\npass\nshot s.png\n");
+    for (int look = 0; look < 20; ++look) {
+        EXPECT_EQ(compare_pictures(scripted.picture("s.png"), w.screenshot()), "") << "look " << look;
+        w.settle(20);
+    }
+    w.xdotool("key a");
+    EXPECT_EQ(w.wait_exit(), 1);
+}
+
 TEST_F(Window, ResizedWindowScalesThePictureAndMapsPositionsBack) {
     WindowRun w(*x_, "bgi_probe");
     ASSERT_TRUE(w.ok());
