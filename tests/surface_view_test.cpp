@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "common/projection.h"
 #include "common/surface_controls.h"
 #include "surface/surface_mesh.h"
+#include "surface/surface_render.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -177,6 +179,160 @@ TEST_F(SurfaceViewMesh, EqualsThePointByPointFormulaBitForBit) {
         ASSERT_EQ(std::memcmp(&mesh.model, &expected.model, sizeof(Grid)), 0);
         ASSERT_EQ(std::memcmp(&mesh.rotatedAlfa, &expected.rotatedAlfa, sizeof(Grid)), 0);
         ASSERT_EQ(std::memcmp(&mesh.view, &expected.view, sizeof(Grid)), 0);
+    }
+}
+
+// ---------------------------------------------------------------- per-quad results
+
+// The plain formulas, one point and one quad at a time: the reference for
+// the packed corners, ends, sides and shades of compute_pixels and
+// compute_faces.
+bool plain_drawable(const Point3& p) { return !egik || 1000 - static_cast<double>(p.z) > 0.0; }
+
+bool plain_pixel(double v, int& out) {
+    if (!(std::fabs(v) < 1073741824.0)) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+Pixel plain_corner(const Point3& p) {
+    Pixel c{};
+    c.ok = plain_drawable(p) && plain_pixel(xKaydir + static_cast<double>(p.x), c.x) &&
+           plain_pixel(600 - (yKaydir + static_cast<double>(p.y)), c.y);
+    return c;
+}
+
+Pixel plain_end(const Point3& p) {
+    Pixel e{};
+    e.ok = plain_drawable(p) && plain_pixel(xKaydir + static_cast<double>(p.x), e.x) &&
+           plain_pixel(yKaydir + static_cast<double>(p.y), e.y);
+    return e;
+}
+
+Face plain_face(const Point3& p00, const Point3& p01, const Point3& p10) {
+    const double lhs = (static_cast<double>(p10.x) - p00.x) * (static_cast<double>(p00.y) - p01.y);
+    const double rhs = (static_cast<double>(p10.y) - p00.y) * (static_cast<double>(p00.x) - p01.x);
+    const Side side = lhs > rhs ? Side::away : rhs > lhs ? Side::toward : Side::neither;
+    if (side == Side::neither) return {Side::neither, 0};
+    const float e1x = static_cast<float>(static_cast<double>(p01.x) - p00.x);
+    const float e1y = static_cast<float>(static_cast<double>(p01.y) - p00.y);
+    const float e1z = static_cast<float>(static_cast<double>(p01.z) - p00.z);
+    const float e2x = static_cast<float>(static_cast<double>(p00.x) - p10.x);
+    const float e2y = static_cast<float>(static_cast<double>(p00.y) - p10.y);
+    const float e2z = static_cast<float>(static_cast<double>(p00.z) - p10.z);
+    const float nx = static_cast<float>(static_cast<double>(e1y) * e2z - static_cast<double>(e2y) * e1z);
+    const float ny = static_cast<float>(-static_cast<double>(e1x) * e2z + static_cast<double>(e2x) * e1z);
+    const float nz = static_cast<float>(static_cast<double>(e1x) * e2y - static_cast<double>(e2x) * e1y);
+    const double length =
+        std::sqrt(static_cast<double>(nx) * nx + static_cast<double>(ny) * ny + static_cast<double>(nz) * nz);
+    if (!(length > 0)) return {Side::neither, 0};
+    const float c = static_cast<float>(nz / length);
+    if (side == Side::away) {
+        if (!(c <= 0)) return {Side::neither, 0};
+        const int s = static_cast<int>(-200 * static_cast<double>(c));
+        return {Side::away, 0x4000000 | s | s << 8 | 200 << 16};
+    }
+    if (!(c >= 0)) return {Side::neither, 0};
+    const int s = static_cast<int>(255 * static_cast<double>(c));
+    return {Side::toward, 0x4000000 | s | s << 8 | 255 << 16};
+}
+
+// Compares every point and quad of view with the plain formulas; the
+// first difference fails with its place.
+void expect_plain_results(const Grid& view) {
+    static PointPixels pixels;
+    static Faces faces;
+    compute_pixels(view, pixels);
+    compute_faces(view, pixels, faces);
+    auto same = [](const Pixel& got, const Pixel& want) {
+        return got.ok == want.ok && (!want.ok || (got.x == want.x && got.y == want.y));
+    };
+    for (int i = 0; i < kRing; ++i)
+        for (int j = 0; j < kAlong; ++j) {
+            const Pixel c = plain_corner(view[i][j]), e = plain_end(view[i][j]);
+            ASSERT_TRUE(same(pixels.corner[i][j], c)) << "corner " << i << " " << j << ": " << c.ok << " " << c.x
+                                                      << " " << c.y;
+            ASSERT_TRUE(same(pixels.end[i][j], e)) << "end " << i << " " << j << ": " << e.ok << " " << e.x << " "
+                                                   << e.y;
+        }
+    for (int i = 0; i < kRing; ++i) {
+        const int next = (i + 1) % kRing;
+        for (int j = 0; j < kAlong - 1; ++j) {
+            const bool drawn = plain_corner(view[i][j]).ok && plain_corner(view[i][j + 1]).ok &&
+                               plain_corner(view[next][j + 1]).ok && plain_corner(view[next][j]).ok;
+            const Face want = drawn ? plain_face(view[i][j], view[i][j + 1], view[next][j]) : Face{Side::neither, 0};
+            ASSERT_EQ(static_cast<int>(faces[i][j].side), static_cast<int>(want.side)) << "quad " << i << " " << j;
+            ASSERT_EQ(faces[i][j].colour, want.colour) << "quad " << i << " " << j;
+        }
+    }
+}
+
+struct SurfaceViewQuads : SurfaceViewMesh {
+    void TearDown() override {
+        SurfaceViewMesh::TearDown();
+        xKaydir = 200, yKaydir = 300;
+    }
+};
+
+TEST_F(SurfaceViewQuads, EqualThePlainFormulasOverManyViews) {
+    struct ViewCase {
+        int xBuyut, yBuyut, xKaydir, yKaydir, alfa, beta;
+        bool egik;
+    };
+    std::vector<ViewCase> cases = {
+        {200, 150, 200, 300, 0, 0, false},  {200, 150, 200, 300, -30, 25, true},
+        {200, 150, 200, 300, 90, 0, true},  {500, 150, 200, 300, 90, 0, true},  // rim at and behind the eye
+        {0, 0, 200, 300, 0, 0, false},      {0, 150, 200, 300, 30, 60, true},   // flat: zero normals
+        {65535, 65535, 400, 300, 45, 45, true}, {-100000, 3, 7, -1000, 7, -1000, true},
+        {2000000000, 2000000000, 0, 0, 10, 20, false},  // beyond the pixel range
+        {1000, 1000, 2147483000, -2147483000, 0, 90, true}, {3, 3, -1073741800, 1073741800, 180, 180, false},
+    };
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> scale(-3000, 3000), shift(-2000, 2000), angle(-720, 720), coin(0, 1);
+    for (int n = 0; n < 80; ++n)
+        cases.push_back({scale(rng), scale(rng), shift(rng), shift(rng), angle(rng), angle(rng), coin(rng) == 1});
+    for (const ViewCase& c : cases) {
+        xBuyut = c.xBuyut, yBuyut = c.yBuyut, xKaydir = c.xKaydir, yKaydir = c.yKaydir;
+        alfa = c.alfa, beta = c.beta, egik = c.egik;
+        SCOPED_TRACE(testing::Message() << "scale " << xBuyut << " " << yBuyut << " shift " << xKaydir << " "
+                                        << yKaydir << " turns " << alfa << " " << beta
+                                        << (egik ? " perspective" : ""));
+        build_mesh(mesh);
+        expect_plain_results(mesh.view);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Grids no view produces: NaN, infinities, float extremes, denormals,
+// repeated points and near-edge-on quads, each lane's case mixed with its
+// neighbour's.
+TEST_F(SurfaceViewQuads, EqualThePlainFormulasOnExtremeGrids) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = {0.0f, -0.0f, nan, inf, -inf, 3.4e38f, -3.4e38f, 1e-45f, 1073741000.0f,
+                              -1073742000.0f, 999.99994f, 1000.0f, 1000.0001f, 0.5f, -0.5f, 600.0f};
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pick(0, 15), kind(0, 3);
+    std::uniform_real_distribution<float> near(-1000.0f, 1000.0f), tiny(-1e-3f, 1e-3f);
+    static Grid view;
+    for (int round = 0; round < 60; ++round) {
+        egik = round % 2 == 1;
+        xKaydir = round % 3 == 0 ? 200 : static_cast<int>(rng() % 4000) - 2000;
+        yKaydir = round % 5 == 0 ? 300 : static_cast<int>(rng() % 4000) - 2000;
+        for (int i = 0; i < kRing; ++i)
+            for (int j = 0; j < kAlong; ++j) {
+                float c[3];
+                for (float& v : c) {
+                    switch (kind(rng)) {
+                    case 0: v = specials[pick(rng)]; break;
+                    case 1: v = tiny(rng); break;  // almost repeated points: zero and edge-on normals
+                    default: v = near(rng);
+                    }
+                }
+                view[i][j] = {c[0], c[1], c[2]};
+            }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        expect_plain_results(view);
+        if (HasFatalFailure()) return;
     }
 }
 
