@@ -98,6 +98,13 @@ static_assert(exact_up_to(kWidth - 1, [](std::uint64_t da) { return 2 * da * da 
 
 inline void on_page(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     const int dx = x1 - x0, dy = y1 - y0;
+    // Ends at most a pixel apart (most pieces of a curve): the line is its
+    // two ends.
+    if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u) {
+        p.px[y0][x0] = rgb;
+        p.px[y1][x1] = rgb;
+        return;
+    }
     const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool steep = ady > adx;
     const int major = steep ? dy : dx;  // signed: start from the smaller end
