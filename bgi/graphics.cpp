@@ -189,10 +189,8 @@ void clearviewport() {
 // the drawing leaves the call on record; the wait for a show) is out of
 // line, so that the plain path needs no frame.
 namespace {
-[[gnu::noinline, gnu::cold]] void traced(const char* name, int a, int b = 0, int count = 1) {
-    if (count == 1) trace().call(name, {a});
-    else trace().call(name, {a, b});
-}
+[[gnu::noinline, gnu::cold]] void traced(const char* name, int a) { trace().call(name, {a}); }
+[[gnu::noinline, gnu::cold]] void traced(const char* name, int a, int b) { trace().call(name, {a, b}); }
 
 bool plain(const State& s) { return !trace().on() && s.active_page != s.on_screen; }
 
@@ -221,7 +219,7 @@ void setfillstyle(int pattern, int c) {
     s.fill_pattern = pattern;
     s.fill_colour = c;
     s.fill_rgb = pattern == EMPTY_FILL ? 0u : colour_rgb(c);
-    if (trace().on()) [[unlikely]] traced("setfillstyle", pattern, c, 2);
+    if (trace().on()) [[unlikely]] traced("setfillstyle", pattern, c);
 }
 
 void line(int x1, int y1, int x2, int y2) {
