@@ -84,7 +84,8 @@ public:
         // the next page. Xlib is thread-safe there (SDL initialises it so),
         // and the two threads never call SDL at the same time. Other video
         // systems want their windows served by the main thread alone.
-        if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) {
             held_.reserve(64);
             presenter_ = std::thread([this] { run_presenter(); });
         }
