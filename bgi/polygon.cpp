@@ -168,7 +168,7 @@ constexpr i64 kShortDen = 2048;
 static_assert(kShortDen <= 2 * kTableHeight);
 
 // ceil(2^32 / den) for den = 2 h <= kShortDen, as ceil(ceil(2^32 / h) / 2).
-inline std::uint64_t reciprocal(i64 den) {
+constexpr std::uint64_t reciprocal(i64 den) {
     return den == 2 ? std::uint64_t(1) << 31 : (std::uint64_t(kRecip.r[den / 2]) + 1) / 2;
 }
 
@@ -189,7 +189,9 @@ struct Chain {
 };
 
 // The largest shifted numerator, 4 h |dx| + 3 h, with |dx| <= kWidth.
-static_assert(exact_up_to(kHeight, [](std::uint64_t h) { return 4 * h * kWidth + 3 * h; }));
+static_assert(exact_up_to(
+    kHeight, [](std::uint64_t h) { return 4 * h * kWidth + 3 * h; },
+    [](std::uint64_t h) { return reciprocal(2 * static_cast<i64>(h)); }));
 
 // Moves c onto the next edge of its chain (forward or back round the
 // corners) that reaches below row y, skipping flat ones.
@@ -203,7 +205,7 @@ static_assert(exact_up_to(kHeight, [](std::uint64_t h) { return 4 * h * kWidth +
     }
     const i64 xa = pts[2 * from], ya = pts[2 * from + 1], dx = pts[2 * to] - xa, h = pts[2 * to + 1] - ya;
     const i64 k = (dx < 0 ? -dx : dx) + 1;
-    const i64 r = static_cast<i64>(kHalfReciprocal.of[h]);
+    const i64 r = static_cast<i64>(reciprocal(2 * h));
     c.base = xa - k;
     c.acc = ((dx - h) + (k + 1) * 2 * h - 1) * r;
     c.inc = 2 * dx * r;

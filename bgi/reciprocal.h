@@ -26,11 +26,17 @@ constexpr HalfReciprocals make_half_reciprocals() {
 inline constexpr HalfReciprocals kHalfReciprocal = make_half_reciprocals();
 
 // Whether the multiply is exact for every n = 1 .. last and every numerator
-// 0 <= v <= largest(n).
+// 0 <= v <= largest(n), with ceil(2^32 / 2n) taken from the table or from
+// half_reciprocal(n).
 template <class Largest>
 constexpr bool exact_up_to(std::uint64_t last, Largest largest) {
+    return exact_up_to(last, largest, [](std::uint64_t n) { return kHalfReciprocal.of[n]; });
+}
+
+template <class Largest, class HalfReciprocal>
+constexpr bool exact_up_to(std::uint64_t last, Largest largest, HalfReciprocal half_reciprocal) {
     for (std::uint64_t n = 1; n <= last; ++n) {
-        const std::uint64_t excess = kHalfReciprocal.of[n] * 2 * n - (std::uint64_t(1) << 32);
+        const std::uint64_t excess = half_reciprocal(n) * 2 * n - (std::uint64_t(1) << 32);
         if (largest(n) * excess >= (std::uint64_t(1) << 32)) return false;
     }
     return true;
