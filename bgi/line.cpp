@@ -20,7 +20,7 @@ i64 floor_div(i128 n, i64 d) {  // d > 0
     return static_cast<i64>(q);
 }
 
-i64 floor_div64(i64 n, i64 d) {  // d > 0
+constexpr i64 floor_div64(i64 n, i64 d) {  // d > 0
     i64 q = n / d;
     if (n % d != 0 && n < 0) --q;
     return q;
@@ -98,13 +98,6 @@ static_assert(exact_up_to(kWidth - 1, [](std::uint64_t da) { return 2 * da * da 
 
 inline void on_page(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     const int dx = x1 - x0, dy = y1 - y0;
-    // Ends at most a pixel apart (most pieces of a curve): the line is its
-    // two ends.
-    if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u) {
-        p.px[y0][x0] = rgb;
-        p.px[y1][x1] = rgb;
-        return;
-    }
     const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool steep = ady > adx;
     const int major = steep ? dy : dx;  // signed: start from the smaller end
@@ -129,12 +122,77 @@ inline void on_page(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) 
     start[da * along + static_cast<std::ptrdiff_t>(last >> 32) * across] = rgb;
 }
 
+// The pixels of every line whose ends lie at most kShort apart on both
+// axes (nearly every line of a curve or a mesh), worked out at compile time
+// by the rule of raster.h: for each dx >= 0 and each dy, the page offsets of its
+// pixels from its first end, the last one repeated into the slots beyond
+// its length. Such a line is a fixed run of stores, with no loop and no
+// branch on its length or direction, which follow no pattern from one
+// line to the next.
+constexpr int kShort = 15;
+constexpr int kShortFew = 4;  // lines within this many pixels take only the first kShortFew + 1 slots
+
+static_assert(kShort * (kWidth + 1) <= INT16_MAX);
+
+struct ShortLines {
+    std::int16_t offset[kShort + 1][2 * kShort + 1][kShort + 1];  // [dx][dy + kShort][pixel]
+};
+
+constexpr ShortLines make_short_lines() {
+    ShortLines t{};
+    for (int dx = 0; dx <= kShort; ++dx)
+        for (int dy = -kShort; dy <= kShort; ++dy) {
+            std::int16_t* const out = t.offset[dx][dy + kShort];
+            const bool steep = (dy < 0 ? -dy : dy) > dx;
+            // The major axis from its smaller end; a steep line going up
+            // starts at the far end.
+            const int a0 = steep && dy < 0 ? dy : 0, b0 = steep && dy < 0 ? dx : 0;
+            const int da = steep ? (dy < 0 ? -dy : dy) : dx, db = steep ? (dy < 0 ? -dx : dx) : dy;
+            int n = 0;
+            for (int i = 0; i <= da; ++i) {
+                const int b = da == 0 ? 0 : b0 + static_cast<int>(floor_div64(2 * i * db + da, 2 * da));
+                const int a = a0 + i;
+                out[n++] = static_cast<std::int16_t>(steep ? a * kWidth + b : b * kWidth + a);
+            }
+            for (; n <= kShort; ++n) out[n] = out[n - 1];
+        }
+    return t;
+}
+
+constexpr ShortLines kShortLines = make_short_lines();
+
+inline void short_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    int dx = x1 - x0, dy = y1 - y0;
+    // Ends at most a pixel apart (most pieces of a curve): the line is its
+    // two ends.
+    if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u) {
+        p.px[y0][x0] = rgb;
+        p.px[y1][x1] = rgb;
+        return;
+    }
+    // A line and its reverse cover the same pixels: dx < 0 is the line
+    // back from the other end.
+    const bool back = dx < 0;
+    std::uint32_t* const base = back ? &p.px[y1][x1] : &p.px[y0][x0];
+    dx = back ? -dx : dx;
+    dy = back ? -dy : dy;
+    const std::int16_t* const o = kShortLines.offset[dx][dy + kShort];
+#pragma GCC unroll 16
+    for (int k = 0; k <= kShortFew; ++k) base[o[k]] = rgb;
+    if (dx <= kShortFew && static_cast<unsigned>(dy + kShortFew) <= 2u * kShortFew) return;
+#pragma GCC unroll 16
+    for (int k = kShortFew + 1; k <= kShort; ++k) base[o[k]] = rgb;
+}
+
 }  // namespace
 
 void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     if (static_cast<unsigned>(x0) < unsigned(kWidth) && static_cast<unsigned>(x1) < unsigned(kWidth) &&
-        static_cast<unsigned>(y0) < unsigned(kHeight) && static_cast<unsigned>(y1) < unsigned(kHeight))
+        static_cast<unsigned>(y0) < unsigned(kHeight) && static_cast<unsigned>(y1) < unsigned(kHeight)) {
+        if (static_cast<unsigned>(x1 - x0 + kShort) <= 2u * kShort && static_cast<unsigned>(y1 - y0 + kShort) <= 2u * kShort)
+            return short_line(p, x0, y0, x1, y1, rgb);
         return on_page(p, x0, y0, x1, y1, rgb);
+    }
     // Both ends beyond one edge of the page: nothing of it shows (most of a
     // magnified mesh lies there).
     if ((x0 < 0 && x1 < 0) || (x0 >= kWidth && x1 >= kWidth) || (y0 < 0 && y1 < 0) ||
