@@ -2,7 +2,6 @@
 
 #include "common/bezier.h"
 #include "common/drawing.h"
-#include "common/pixel.h"
 
 float x[4];
 float y[4];
@@ -89,13 +88,11 @@ constexpr Parameters kParameters = parameters();
 
 void Egriyi(Egri egri) {
     // All curve points first, both coordinates at once, then the lines.
-    double fx[kSegments + 1], fy[kSegments + 1];
-    Bez2(x, y, kParameters.t, kSegments + 1, fx, fy);
-    int X[kSegments + 1], Y[kSegments + 1];
-    bool ok[kSegments + 1];
     // Off-range values cannot come from int control points; a segment with
     // such an end is skipped rather than cast.
-    for (int n = 0; n <= kSegments; ++n) ok[n] = to_pixel(fx[n], X[n]) && to_pixel(fy[n], Y[n]);
+    int X[kSegments + 1], Y[kSegments + 1];
+    bool ok[kSegments + 1];
+    BezPixels(x, y, kParameters.t, kSegments + 1, X, Y, ok);
 
     if (egri == Egri::Duz) {
         setcolor(LIGHTRED);

@@ -1,5 +1,7 @@
 #include "common/bezier.h"
 
+#include "common/pixel.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,31 +13,74 @@ double Bez(const float* c, float t) {
            s * s * s * c[3];
 }
 
+namespace {
+
+// Bez's weights at t, each in Bez's own products and order.
+struct Weights {
+    double w0, w1, w2, w3;
+};
+
+Weights weights_at(float t) {
+    const double s = t;
+    const double u = 1.0 - s;
+    return {u * u * u, 3.0 * s * u * u, 3.0 * s * s * u, s * s * s};
+}
+
+#if defined(__SSE2__)
+// x in lane 0, y in lane 1: packed products and sums round as scalar ones.
+struct Packed {
+    __m128d c0, c1, c2, c3;
+    Packed(const float* xs, const float* ys)
+        : c0(_mm_set_pd(ys[0], xs[0])), c1(_mm_set_pd(ys[1], xs[1])), c2(_mm_set_pd(ys[2], xs[2])),
+          c3(_mm_set_pd(ys[3], xs[3])) {}
+    __m128d at(const Weights& w) const {
+        return _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(w.w0), c0), _mm_mul_pd(_mm_set1_pd(w.w1), c1)),
+                                     _mm_mul_pd(_mm_set1_pd(w.w2), c2)),
+                          _mm_mul_pd(_mm_set1_pd(w.w3), c3));
+    }
+};
+#endif
+
+}  // namespace
+
 void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, double* fy) {
 #if defined(__SSE2__)
-    // x in lane 0, y in lane 1: packed products and sums round as scalar ones.
-    const __m128d c0 = _mm_set_pd(ys[0], xs[0]), c1 = _mm_set_pd(ys[1], xs[1]);
-    const __m128d c2 = _mm_set_pd(ys[2], xs[2]), c3 = _mm_set_pd(ys[3], xs[3]);
-#endif
+    const Packed c(xs, ys);
     for (int k = 0; k < n; ++k) {
-        const double s = ts[k];
-        const double u = 1.0 - s;
-        // Bez's products in its own order, each weight before its coefficient.
-        const double w0 = u * u * u;
-        const double w1 = 3.0 * s * u * u;
-        const double w2 = 3.0 * s * s * u;
-        const double w3 = s * s * s;
-#if defined(__SSE2__)
-        const __m128d v = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(w0), c0), _mm_mul_pd(_mm_set1_pd(w1), c1)),
-                                                _mm_mul_pd(_mm_set1_pd(w2), c2)),
-                                     _mm_mul_pd(_mm_set1_pd(w3), c3));
+        const __m128d v = c.at(weights_at(ts[k]));
         fx[k] = _mm_cvtsd_f64(v);
         fy[k] = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-#else
-        fx[k] = w0 * xs[0] + w1 * xs[1] + w2 * xs[2] + w3 * xs[3];
-        fy[k] = w0 * ys[0] + w1 * ys[1] + w2 * ys[2] + w3 * ys[3];
-#endif
     }
+#else
+    for (int k = 0; k < n; ++k) {
+        const Weights w = weights_at(ts[k]);
+        fx[k] = w.w0 * xs[0] + w.w1 * xs[1] + w.w2 * xs[2] + w.w3 * xs[3];
+        fy[k] = w.w0 * ys[0] + w.w1 * ys[1] + w.w2 * ys[2] + w.w3 * ys[3];
+    }
+#endif
+}
+
+void BezPixels(const float* xs, const float* ys, const float* ts, int n, int* px, int* py, bool* ok) {
+#if defined(__SSE2__)
+    const Packed c(xs, ys);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d limit = _mm_set1_pd(kPixelLimit);
+    for (int k = 0; k < n; ++k) {
+        const __m128d v = c.at(weights_at(ts[k]));
+        // to_pixel's test on both lanes at once, then one truncating
+        // conversion for the two (its result unused when a lane fails).
+        ok[k] = _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(v, magnitude), limit)) == 3;
+        const __m128i p = _mm_cvttpd_epi32(v);
+        px[k] = _mm_cvtsi128_si32(p);
+        py[k] = _mm_cvtsi128_si32(_mm_shuffle_epi32(p, 1));
+    }
+#else
+    double fx, fy;
+    for (int k = 0; k < n; ++k) {
+        Bez2(xs, ys, ts + k, 1, &fx, &fy);
+        ok[k] = to_pixel(fx, px[k]) && to_pixel(fy, py[k]);
+    }
+#endif
 }
 
 void Degistir(int x, int y, float* xs, float* ys) {

@@ -15,6 +15,10 @@ double Bez(const float* c, float t);
 // alone, so they are formed once for the two.
 void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, double* fy);
 
+// The pixels of the same n points: ok[k] when both coordinates pass
+// to_pixel, and then px[k], py[k] their truncations (otherwise unspecified).
+void BezPixels(const float* xs, const float* ys, const float* ts, int n, int* px, int* py, bool* ok);
+
 // The curve editors' name for Bez.
 inline double f(const float* c, float t) { return Bez(c, t); }
 

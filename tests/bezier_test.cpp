@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/bezier.h"
+#include "common/pixel.h"
 
 namespace {
 
@@ -122,10 +124,15 @@ std::uint64_t bits(double v) {
     return b;
 }
 
-// Bez2 against Bez itself, bit for bit: the editors' parameters and random
-// ones, with whole mouse-range points, random floats of every size and the
-// float extremes (overflow to infinity, infinity times zero).
-TEST(Bez2, EqualsBezBitForBit) {
+// The editors' parameters and random ones, with whole mouse-range points,
+// random floats of every size and the float extremes (overflow to infinity,
+// infinity times zero); each point set is taken as x with the next as y.
+struct Cases {
+    std::vector<float> ts;
+    std::vector<std::array<float, 4>> points;
+};
+
+Cases wide_cases() {
     std::vector<float> ts;
     float t = 0, t1 = static_cast<float>(t + 0.001);
     ts.push_back(t1);
@@ -134,7 +141,7 @@ TEST(Bez2, EqualsBezBitForBit) {
         ts.push_back(t2);
         t = t1, t1 = t2;
     }
-    ASSERT_EQ(ts.size(), 1001u);
+    EXPECT_EQ(ts.size(), 1001u);
     std::mt19937 rng(99);
     std::uniform_real_distribution<float> anywhere(-3, 4);
     for (int n = 0; n < 500; ++n) ts.push_back(anywhere(rng));
@@ -156,7 +163,12 @@ TEST(Bez2, EqualsBezBitForBit) {
         points.push_back(whole);
         points.push_back(wild);
     }
+    return {ts, points};
+}
 
+// Bez2 against Bez itself, bit for bit.
+TEST(Bez2, EqualsBezBitForBit) {
+    const auto [ts, points] = wide_cases();
     std::vector<double> fx(ts.size()), fy(ts.size());
     for (size_t p = 0; p + 1 < points.size(); ++p) {
         const std::array<float, 4>& xs = points[p];
@@ -167,6 +179,36 @@ TEST(Bez2, EqualsBezBitForBit) {
             ASSERT_EQ(bits(fy[k]), bits(Bez(ys.data(), ts[k]))) << "points " << p << " y at t " << ts[k];
         }
     }
+}
+
+// BezPixels against Bez and to_pixel: the same verdict for every point, and
+// the same pixel wherever both coordinates pass.
+TEST(BezPixels, EqualsBezThroughToPixel) {
+    const auto [ts, points] = wide_cases();
+    const int n = static_cast<int>(ts.size());
+    std::vector<int> px(ts.size()), py(ts.size());
+    std::unique_ptr<bool[]> ok(new bool[ts.size()]);
+    int passed = 0, failed = 0;
+    for (size_t p = 0; p + 1 < points.size(); ++p) {
+        const std::array<float, 4>& xs = points[p];
+        const std::array<float, 4>& ys = points[p + 1];
+        BezPixels(xs.data(), ys.data(), ts.data(), n, px.data(), py.data(), ok.get());
+        for (int k = 0; k < n; ++k) {
+            int x = 0, y = 0;
+            const bool want = to_pixel(Bez(xs.data(), ts[k]), x) && to_pixel(Bez(ys.data(), ts[k]), y);
+            ASSERT_EQ(ok[k], want) << "points " << p << " at t " << ts[k];
+            if (!want) {
+                ++failed;
+                continue;
+            }
+            ++passed;
+            ASSERT_EQ(px[k], x) << "points " << p << " at t " << ts[k];
+            ASSERT_EQ(py[k], y) << "points " << p << " at t " << ts[k];
+        }
+    }
+    // Both verdicts are well represented.
+    EXPECT_GT(passed, 10000);
+    EXPECT_GT(failed, 10000);
 }
 
 }  // namespace
