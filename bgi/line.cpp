@@ -96,15 +96,16 @@ template <bool Steep>
 // The largest numerator of a line of major length da is 2 da da + da.
 static_assert(exact_up_to(kWidth - 1, [](std::uint64_t da) { return 2 * da * da + da; }));
 
-inline void on_page(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
-    const int dx = x1 - x0, dy = y1 - y0;
+// The line from `from` by (dx, dy). Out of line, like the clipped lines, so
+// that the short lines in draw_line need no saved registers.
+[[gnu::noinline]] void on_page(std::uint32_t* from, int dx, int dy, std::uint32_t rgb) {
     const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool steep = ady > adx;
     const int major = steep ? dy : dx;  // signed: start from the smaller end
     const bool reversed = major < 0;
     const int da = steep ? ady : adx;
     const int minor = (steep ? dx : dy) * (reversed ? -1 : 1);
-    std::uint32_t* const start = &p.px[reversed ? y1 : y0][reversed ? x1 : x0];
+    std::uint32_t* const start = reversed ? from + dy * kWidth + dx : from;
     const std::ptrdiff_t along = steep ? kWidth : 1;
     const std::ptrdiff_t across = (steep ? 1 : kWidth) * (minor < 0 ? -1 : 1);
     const std::uint64_t m = kHalfReciprocal.of[da];
@@ -161,19 +162,12 @@ constexpr ShortLines make_short_lines() {
 
 constexpr ShortLines kShortLines = make_short_lines();
 
-inline void short_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
-    int dx = x1 - x0, dy = y1 - y0;
-    // Ends at most a pixel apart (most pieces of a curve): the line is its
-    // two ends.
-    if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u) {
-        p.px[y0][x0] = rgb;
-        p.px[y1][x1] = rgb;
-        return;
-    }
+// The line from `from` by (dx, dy), both within kShort.
+inline void short_line(std::uint32_t* from, int dx, int dy, std::uint32_t rgb) {
     // A line and its reverse cover the same pixels: dx < 0 is the line
     // back from the other end.
     const bool back = dx < 0;
-    std::uint32_t* const base = back ? &p.px[y1][x1] : &p.px[y0][x0];
+    std::uint32_t* const base = back ? from + dy * kWidth + dx : from;
     dx = back ? -dx : dx;
     dy = back ? -dy : dy;
     const std::int16_t* const o = kShortLines.offset[dx][dy + kShort];
@@ -184,15 +178,8 @@ inline void short_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rg
     for (int k = kShortFew + 1; k <= kShort; ++k) base[o[k]] = rgb;
 }
 
-}  // namespace
-
-void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
-    if (static_cast<unsigned>(x0) < unsigned(kWidth) && static_cast<unsigned>(x1) < unsigned(kWidth) &&
-        static_cast<unsigned>(y0) < unsigned(kHeight) && static_cast<unsigned>(y1) < unsigned(kHeight)) {
-        if (static_cast<unsigned>(x1 - x0 + kShort) <= 2u * kShort && static_cast<unsigned>(y1 - y0 + kShort) <= 2u * kShort)
-            return short_line(p, x0, y0, x1, y1, rgb);
-        return on_page(p, x0, y0, x1, y1, rgb);
-    }
+// A line with an end off the page.
+[[gnu::noinline]] void clipped(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     // Both ends beyond one edge of the page: nothing of it shows (most of a
     // magnified mesh lies there).
     if ((x0 < 0 && x1 < 0) || (x0 >= kWidth && x1 >= kWidth) || (y0 < 0 && y1 < 0) ||
@@ -206,6 +193,26 @@ void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
         if (y0 <= y1) walk<true>(p, y0, x0, y1, x1, rgb);
         else walk<true>(p, y1, x1, y0, x0, rgb);
     }
+}
+
+}  // namespace
+
+void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    if (!(static_cast<unsigned>(x0) < unsigned(kWidth) && static_cast<unsigned>(x1) < unsigned(kWidth) &&
+          static_cast<unsigned>(y0) < unsigned(kHeight) && static_cast<unsigned>(y1) < unsigned(kHeight)))
+        return clipped(p, x0, y0, x1, y1, rgb);
+    const int dx = x1 - x0, dy = y1 - y0;
+    std::uint32_t* const from = &p.px[y0][x0];
+    // Ends at most a pixel apart (most pieces of a curve): the line is its
+    // two ends.
+    if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u) {
+        from[0] = rgb;
+        from[dy * kWidth + dx] = rgb;
+        return;
+    }
+    if (static_cast<unsigned>(dx + kShort) <= 2u * kShort && static_cast<unsigned>(dy + kShort) <= 2u * kShort)
+        return short_line(from, dx, dy, rgb);
+    on_page(from, dx, dy, rgb);
 }
 
 void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint32_t rgb) {
