@@ -125,13 +125,14 @@ static_assert(exact_up_to(kWidth - 1, [](std::uint64_t da) { return 2 * da * da 
 
 // The pixels of every line whose ends lie at most kShort apart on both
 // axes (nearly every line of a curve or a mesh), worked out at compile time
-// by the rule of raster.h: for each dx >= 0 and each dy, the page offsets of its
-// pixels from its first end, the last one repeated into the slots beyond
-// its length. Such a line is a fixed run of stores, with no loop and no
-// branch on its length or direction, which follow no pattern from one
-// line to the next.
+// by the rule of raster.h: for each dx >= 0 and each dy, the page offsets
+// of its pixels from its first end, the last one repeated into the slots
+// beyond its length. Such a line is a fixed run of stores: no loop, and no
+// branch on its direction or exact length, which follow no pattern from
+// one line to the next. Lines within kShortFew pixels a side (the pieces
+// of a curve) stop after the first kShortFew + 1 slots.
 constexpr int kShort = 15;
-constexpr int kShortFew = 4;  // lines within this many pixels take only the first kShortFew + 1 slots
+constexpr int kShortFew = 4;
 
 static_assert(kShort * (kWidth + 1) <= INT16_MAX);
 
