@@ -157,13 +157,11 @@ void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky
         for (int n = 0; n <= kSplinePieces; ++n) store(n, value_at(n));
         return;
     }
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    const __m128d limit = _mm_set1_pd(kPixelLimit);
     for (int n = 0; n <= kSplinePieces; ++n) {
         const __m128d v = value_at(n);
         // to_pixel's test on both lanes at once; when both pass, one
         // truncating conversion serves the two.
-        if (_mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(v, magnitude), limit)) == 3) {
+        if (_mm_movemask_pd(in_pixel_range(v)) == 3) {
             store(n, v);
             continue;
         }

@@ -63,13 +63,11 @@ void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, 
 void BezPixels(const float* xs, const float* ys, const float* ts, int n, int* px, int* py, bool* ok) {
 #if defined(__SSE2__)
     const Packed c(xs, ys);
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    const __m128d limit = _mm_set1_pd(kPixelLimit);
     for (int k = 0; k < n; ++k) {
         const __m128d v = c.at(weights_at(ts[k]));
         // to_pixel's test on both lanes at once, then one truncating
         // conversion for the two (its result unused when a lane fails).
-        ok[k] = _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(v, magnitude), limit)) == 3;
+        ok[k] = _mm_movemask_pd(in_pixel_range(v)) == 3;
         const __m128i p = _mm_cvttpd_epi32(v);
         px[k] = _mm_cvtsi128_si32(p);
         py[k] = _mm_cvtsi128_si32(_mm_shuffle_epi32(p, 1));

@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Largest magnitude accepted as a pixel coordinate. Far beyond any drawable
 // position, and far enough inside int that 600 - y and the sums of the
 // drawing code cannot overflow.
@@ -15,3 +19,12 @@ inline bool to_pixel(double v, int& out) {
     out = static_cast<int>(v);
     return true;
 }
+
+#if defined(__SSE2__)
+// to_pixel's test on both lanes of v at once: all ones in each lane with
+// |v| < 2^30, zero in a lane that fails (NaN included).
+inline __m128d in_pixel_range(__m128d v) {
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+    return _mm_cmplt_pd(magnitude, _mm_set1_pd(kPixelLimit));
+}
+#endif

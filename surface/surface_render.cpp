@@ -66,12 +66,6 @@ Lanes load_lanes(const Point3& a, const Point3& b) {
 // A double stored as a float and read back.
 __m128d single(__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
 
-// |v| < 2^30, false for NaN, as to_pixel tests it.
-__m128d in_pixel_range(__m128d v) {
-    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), v);
-    return _mm_cmplt_pd(magnitude, _mm_set1_pd(kPixelLimit));
-}
-
 void compute_pixels_sse2(const Grid& view, PointPixels& out) {
     const __m128d x_shift = _mm_set1_pd(xKaydir), y_shift = _mm_set1_pd(yKaydir);
     const __m128d rows = _mm_set1_pd(600), eye = _mm_set1_pd(kEyeDepth), zero = _mm_setzero_pd();
