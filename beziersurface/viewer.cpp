@@ -65,12 +65,6 @@ bool facing(const Point3& p00, const Point3& p01, const Point3& p10, float& c) {
     return true;
 }
 
-// A point's pixel, or none when it has no place on the page.
-struct Pixel {
-    int x, y;
-    bool ok;
-};
-
 using Pixels = Pixel[kPatchSize][kPatchSize];
 
 void draw_face(const Pixels& corner, int i, int j) {

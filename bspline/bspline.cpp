@@ -146,11 +146,7 @@ void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky
         const __m128d linear = _mm_mul_pd(_mm_mul_pd(k1, s), half);
         return _mm_add_pd(_mm_add_pd(_mm_add_pd(cubic, square), linear), k0);
     };
-    const auto store = [&](int n, __m128d v) {
-        const __m128i p = _mm_cvttpd_epi32(v);
-        xs[n] = _mm_cvtsi128_si32(p);
-        ys[n] = _mm_cvtsi128_si32(_mm_shuffle_epi32(p, 1));
-    };
+    const auto store = [&](int n, __m128d v) { truncate_pair(v, xs[n], ys[n]); };
 
     // Mouse positions always take this path: no test per value.
     if (always_in_range(kx) && always_in_range(ky)) {

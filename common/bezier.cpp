@@ -68,9 +68,7 @@ void BezPixels(const float* xs, const float* ys, const float* ts, int n, int* px
         // to_pixel's test on both lanes at once, then one truncating
         // conversion for the two (its result unused when a lane fails).
         ok[k] = _mm_movemask_pd(in_pixel_range(v)) == 3;
-        const __m128i p = _mm_cvttpd_epi32(v);
-        px[k] = _mm_cvtsi128_si32(p);
-        py[k] = _mm_cvtsi128_si32(_mm_shuffle_epi32(p, 1));
+        truncate_pair(v, px[k], py[k]);
     }
 #else
     double fx, fy;

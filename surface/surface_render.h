@@ -12,6 +12,7 @@
 // everything else is drawn in full, unclipped here (the layer clips).
 #pragma once
 
+#include "common/pixel.h"
 #include "surface/surface_mesh.h"
 
 // Axes, fill passes and edges, from view and the view variables.
@@ -20,13 +21,6 @@ void draw_surface(const Grid& view);
 void SahneCiz(SurfaceMesh& mesh);
 
 // What one pass works out before it draws, open to the tests.
-
-// A point's pixel, or none (ok false, x and y not meaningful) when it has
-// no place on the page.
-struct Pixel {
-    int x, y;
-    bool ok;
-};
 
 // Each point's fill corner and edge end, from view, xKaydir, yKaydir, egik.
 struct PointPixels {
