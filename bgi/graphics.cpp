@@ -185,9 +185,11 @@ void clearviewport() {
 // ---- drawing ----------------------------------------------------------------
 
 // With the trace off and the page free, each call below is one test and
-// the drawing itself. The rest (the trace line, first, so that a crash in
-// the drawing leaves the call on record; the wait for a show) is out of
-// line, so that the plain path needs no frame.
+// the drawing itself; line() takes draw_line into its own body, since a
+// curve or a mesh is thousands of lines of a pixel or two, where a second
+// call costs as much as the pixels. The rest (the trace line, first, so
+// that a crash in the drawing leaves the call on record; the wait for a
+// show) is out of line, so that the plain path stays short.
 namespace {
 [[gnu::noinline, gnu::cold]] void traced(const char* name, int a) { trace().call(name, {a}); }
 [[gnu::noinline, gnu::cold]] void traced(const char* name, int a, int b) { trace().call(name, {a, b}); }
@@ -222,7 +224,7 @@ void setfillstyle(int pattern, int c) {
     if (trace().on()) [[unlikely]] traced("setfillstyle", pattern, c);
 }
 
-void line(int x1, int y1, int x2, int y2) {
+[[gnu::flatten]] void line(int x1, int y1, int x2, int y2) {
     State& s = state();
     if (!plain(s)) [[unlikely]] return line_checked(x1, y1, x2, y2);
     draw_line(*s.active_page, x1, y1, x2, y2, s.line_rgb);

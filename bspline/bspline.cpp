@@ -91,6 +91,7 @@ int value(const SegmentCoefficients& k, float t) {
 // double, as the polynomial reads it.
 struct Parameters {
     double s[kSplinePieces + 1];
+    double s2[kSplinePieces + 1];  // s * s, exact: 24 significant bits squared
 };
 
 constexpr Parameters parameters() {
@@ -103,6 +104,7 @@ constexpr Parameters parameters() {
         t = static_cast<float>(t + 0.01);
         p.s[n++] = t;
     }
+    for (int k = 0; k < n; ++k) p.s2[k] = p.s[k] * p.s[k];
     return p;
 }
 
@@ -127,6 +129,13 @@ bool always_in_range(const SegmentCoefficients& k) {
     return mag(k.k3) + 3 * mag(k.k2) + 3 * mag(k.k1) + mag(k.k0) < 6 * (std::int64_t{1} << 29);
 }
 
+// Whether k3 and k2 have at most 29 significant bits: times a float's 24
+// they stay within a double's 53, so k3 s and k2 s are exact.
+bool exact_products(const SegmentCoefficients& k) {
+    const auto fits = [](int c) { return c > -(1 << 29) && c < (1 << 29); };
+    return fits(k.k3) && fits(k.k2);
+}
+
 }  // namespace
 
 // x in lane 0 and y in lane 1: packed double products, quotients and sums
@@ -148,9 +157,21 @@ void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky
     };
     const auto store = [&](int n, __m128d v) { truncate_pair(v, xs[n], ys[n]); };
 
-    // Mouse positions always take this path: no test per value.
-    if (always_in_range(kx) && always_in_range(ky)) {
-        for (int n = 0; n <= kSplinePieces; ++n) store(n, value_at(n));
+    // Mouse positions always take this path: no test per value, and
+    // four products instead of nine. With k3 s and k2 s exact, k3 s s is
+    // one rounding of k3 s^2 whichever way it is grouped, and s^2 (48
+    // bits) is exact; halving commutes with rounding, so k2 s s / 2 is
+    // (k2 / 2) s^2 and k1 s / 2 is (k1 / 2) s.
+    if (always_in_range(kx) && always_in_range(ky) && exact_products(kx) && exact_products(ky)) {
+        const __m128d k2_half = _mm_mul_pd(k2, half), k1_half = _mm_mul_pd(k1, half);
+        for (int n = 0; n <= kSplinePieces; ++n) {
+            const __m128d s = _mm_set1_pd(kParameters.s[n]);
+            const __m128d s2 = _mm_set1_pd(kParameters.s2[n]);
+            const __m128d cubic = _mm_div_pd(_mm_mul_pd(_mm_mul_pd(k3, s2), s), six);
+            const __m128d square = _mm_mul_pd(k2_half, s2);
+            const __m128d linear = _mm_mul_pd(k1_half, s);
+            store(n, _mm_add_pd(_mm_add_pd(_mm_add_pd(cubic, square), linear), k0));
+        }
         return;
     }
     for (int n = 0; n <= kSplinePieces; ++n) {
