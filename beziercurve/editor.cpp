@@ -86,13 +86,26 @@ constexpr Parameters parameters() {
 
 constexpr Parameters kParameters = parameters();
 
+struct CurveWeights {
+    BezWeights w[kSegments + 1];
+};
+
+constexpr CurveWeights curve_weights() {
+    CurveWeights c{};
+    for (int n = 0; n <= kSegments; ++n) c.w[n] = bez_weights(kParameters.t[n]);
+    return c;
+}
+
+// The weights at those parameters, the same on every pass.
+constexpr CurveWeights kWeights = curve_weights();
+
 void Egriyi(Egri egri) {
     // All curve points first, both coordinates at once, then the lines.
     // Off-range values cannot come from int control points; a segment with
     // such an end is skipped rather than cast.
     int X[kSegments + 1], Y[kSegments + 1];
     bool ok[kSegments + 1];
-    BezPixels(x, y, kParameters.t, kSegments + 1, X, Y, ok);
+    BezPixels(x, y, kWeights.w, kSegments + 1, X, Y, ok);
 
     if (egri == Egri::Duz) {
         setcolor(LIGHTRED);

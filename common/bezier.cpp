@@ -15,17 +15,6 @@ double Bez(const float* c, float t) {
 
 namespace {
 
-// Bez's weights at t, each in Bez's own products and order.
-struct Weights {
-    double w0, w1, w2, w3;
-};
-
-Weights weights_at(float t) {
-    const double s = t;
-    const double u = 1.0 - s;
-    return {u * u * u, 3.0 * s * u * u, 3.0 * s * s * u, s * s * s};
-}
-
 #if defined(__SSE2__)
 // x in lane 0, y in lane 1: packed products and sums round as scalar ones.
 struct Packed {
@@ -33,7 +22,7 @@ struct Packed {
     Packed(const float* xs, const float* ys)
         : c0(_mm_set_pd(ys[0], xs[0])), c1(_mm_set_pd(ys[1], xs[1])), c2(_mm_set_pd(ys[2], xs[2])),
           c3(_mm_set_pd(ys[3], xs[3])) {}
-    __m128d at(const Weights& w) const {
+    __m128d at(const BezWeights& w) const {
         return _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(w.w0), c0), _mm_mul_pd(_mm_set1_pd(w.w1), c1)),
                                      _mm_mul_pd(_mm_set1_pd(w.w2), c2)),
                           _mm_mul_pd(_mm_set1_pd(w.w3), c3));
@@ -47,36 +36,51 @@ void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, 
 #if defined(__SSE2__)
     const Packed c(xs, ys);
     for (int k = 0; k < n; ++k) {
-        const __m128d v = c.at(weights_at(ts[k]));
+        const __m128d v = c.at(bez_weights(ts[k]));
         fx[k] = _mm_cvtsd_f64(v);
         fy[k] = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
     }
 #else
     for (int k = 0; k < n; ++k) {
-        const Weights w = weights_at(ts[k]);
+        const BezWeights w = bez_weights(ts[k]);
         fx[k] = w.w0 * xs[0] + w.w1 * xs[1] + w.w2 * xs[2] + w.w3 * xs[3];
         fy[k] = w.w0 * ys[0] + w.w1 * ys[1] + w.w2 * ys[2] + w.w3 * ys[3];
     }
 #endif
 }
 
-void BezPixels(const float* xs, const float* ys, const float* ts, int n, int* px, int* py, bool* ok) {
+namespace {
+
+// The pixels of n points whose weights weight(k) gives.
+template <typename WeightOf>
+void pixels_of(const float* xs, const float* ys, WeightOf weight, int n, int* px, int* py, bool* ok) {
 #if defined(__SSE2__)
     const Packed c(xs, ys);
     for (int k = 0; k < n; ++k) {
-        const __m128d v = c.at(weights_at(ts[k]));
+        const __m128d v = c.at(weight(k));
         // to_pixel's test on both lanes at once, then one truncating
         // conversion for the two (its result unused when a lane fails).
         ok[k] = _mm_movemask_pd(in_pixel_range(v)) == 3;
         truncate_pair(v, px[k], py[k]);
     }
 #else
-    double fx, fy;
     for (int k = 0; k < n; ++k) {
-        Bez2(xs, ys, ts + k, 1, &fx, &fy);
+        const BezWeights w = weight(k);
+        const double fx = w.w0 * xs[0] + w.w1 * xs[1] + w.w2 * xs[2] + w.w3 * xs[3];
+        const double fy = w.w0 * ys[0] + w.w1 * ys[1] + w.w2 * ys[2] + w.w3 * ys[3];
         ok[k] = to_pixel(fx, px[k]) && to_pixel(fy, py[k]);
     }
 #endif
+}
+
+}  // namespace
+
+void BezPixels(const float* xs, const float* ys, const float* ts, int n, int* px, int* py, bool* ok) {
+    pixels_of(xs, ys, [ts](int k) { return bez_weights(ts[k]); }, n, px, py, ok);
+}
+
+void BezPixels(const float* xs, const float* ys, const BezWeights* w, int n, int* px, int* py, bool* ok) {
+    pixels_of(xs, ys, [w](int k) -> const BezWeights& { return w[k]; }, n, px, py, ok);
 }
 
 void Degistir(int x, int y, float* xs, float* ys) {

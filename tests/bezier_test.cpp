@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/bezier.h"
@@ -181,8 +182,27 @@ TEST(Bez2, EqualsBezBitForBit) {
     }
 }
 
+// The editors' 1001 parameters, t = t1 = 0.001 and each the last plus
+// 0.001 in single precision, with their weights worked out by the compiler.
+struct CompiledWeights {
+    BezWeights w[1001];
+};
+constexpr CompiledWeights compiled_weights() {
+    CompiledWeights c{};
+    float t = 0, t1 = static_cast<float>(t + 0.001);
+    c.w[0] = bez_weights(t1);
+    for (int n = 1; n <= 1000; ++n) {
+        const float t2 = static_cast<float>(t1 + 0.001);
+        c.w[n] = bez_weights(t2);
+        t = t1, t1 = t2;
+    }
+    return c;
+}
+constexpr CompiledWeights kCompiled = compiled_weights();
+
 // BezPixels against Bez and to_pixel: the same verdict for every point, and
-// the same pixel wherever both coordinates pass.
+// the same pixel wherever both coordinates pass; from a table of weights the
+// compiler worked out, the same as from the parameters.
 TEST(BezPixels, EqualsBezThroughToPixel) {
     const auto [ts, points] = wide_cases();
     const int n = static_cast<int>(ts.size());
@@ -193,6 +213,14 @@ TEST(BezPixels, EqualsBezThroughToPixel) {
         const std::array<float, 4>& xs = points[p];
         const std::array<float, 4>& ys = points[p + 1];
         BezPixels(xs.data(), ys.data(), ts.data(), n, px.data(), py.data(), ok.get());
+        int cx[1001], cy[1001];
+        bool cok[1001];
+        BezPixels(xs.data(), ys.data(), kCompiled.w, 1001, cx, cy, cok);
+        for (int k = 0; k < 1001; ++k) {
+            ASSERT_EQ(cok[k], ok[k]) << "points " << p << " at t " << ts[k];
+            if (!ok[k]) continue;
+            ASSERT_EQ(std::make_pair(cx[k], cy[k]), std::make_pair(px[k], py[k])) << "points " << p << " at t " << ts[k];
+        }
         for (int k = 0; k < n; ++k) {
             int x = 0, y = 0;
             const bool want = to_pixel(Bez(xs.data(), ts[k]), x) && to_pixel(Bez(ys.data(), ts[k]), y);
