@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/projection.h"
 #include "common/surface_controls.h"
 
@@ -39,6 +43,42 @@ void build_mesh(SurfaceMesh& mesh) {
     for (int i = 0; i < kRing; ++i) {
         const double theta = (2 * i) * kPi / 50;
         const double cos_t = std::cos(theta), sin_t = std::sin(theta);
+#if defined(__SSE2__)
+        // Points j and j + 1 side by side, one in each double lane: packed
+        // products, sums and float stores round lane by lane as the
+        // scalar ones, so every stored value is the formula's below.
+        const __m128d ct = _mm_set1_pd(cos_t), st = _mm_set1_pd(sin_t);
+        const __m128d ca = _mm_set1_pd(cos_a), sa = _mm_set1_pd(sin_a), ca1 = _mm_set1_pd(1 - cos_a);
+        const __m128d cb = _mm_set1_pd(cos_b), sb = _mm_set1_pd(sin_b), cb1 = _mm_set1_pd(1 - cos_b);
+        const auto single = [](__m128d v) { return _mm_cvtpd_ps(v); };
+        const auto wide = [](__m128 v) { return _mm_cvtps_pd(v); };
+        static_assert(kAlong % 2 == 0);
+        for (int j = 0; j < kAlong; j += 2) {
+            const __m128d r = _mm_loadu_pd(&ry[j]);
+            const __m128 my = single(_mm_mul_pd(ct, r)), mz = single(_mm_mul_pd(st, r));
+            const __m128d myd = wide(my), mzd = wide(mz);
+            const __m128 tx = single(_mm_sub_pd(_mm_loadu_pd(&cos_a_mx[j]), _mm_mul_pd(sa, mzd)));
+            const __m128 ty = single(_mm_add_pd(_mm_mul_pd(ca1, myd), _mm_mul_pd(ca, myd)));
+            const __m128 tz = single(_mm_add_pd(_mm_loadu_pd(&sin_a_mx[j]), _mm_mul_pd(ca, mzd)));
+            const __m128d txd = wide(tx), tyd = wide(ty), tzd = wide(tz);
+            const __m128 vx = single(_mm_add_pd(_mm_mul_pd(cb1, txd), _mm_mul_pd(cb, txd)));
+            const __m128 vy = single(_mm_add_pd(_mm_mul_pd(sb, tzd), _mm_mul_pd(cb, tyd)));
+            const __m128 vz = single(_mm_sub_pd(_mm_mul_pd(cb, tzd), _mm_mul_pd(sb, tyd)));
+            alignas(16) float f[7][4];
+            _mm_store_ps(f[0], my), _mm_store_ps(f[1], mz), _mm_store_ps(f[2], tx), _mm_store_ps(f[3], ty);
+            _mm_store_ps(f[4], tz), _mm_store_ps(f[5], vx), _mm_store_ps(f[6], vy);
+            alignas(16) float z[4];
+            _mm_store_ps(z, vz);
+            for (int lane = 0; lane < 2; ++lane) {
+                mesh.model[i][j + lane] = {mx[j + lane], f[0][lane], f[1][lane]};
+                mesh.rotatedAlfa[i][j + lane] = {f[2][lane], f[3][lane], f[4][lane]};
+                Point3& v = mesh.view[i][j + lane];
+                v = {f[5][lane], f[6][lane], z[lane]};
+                // Unseen points keep their unprojected x and y (as below).
+                if (egik && eye_sees(v.z)) project_from_eye(v.x, v.y, v.z);
+            }
+        }
+#else
         for (int j = 0; j < kAlong; ++j) {
             Point3& m = mesh.model[i][j];
             m.x = mx[j];
@@ -61,5 +101,6 @@ void build_mesh(SurfaceMesh& mesh) {
             // the drawing leaves out every quad and edge that touches it.
             if (egik && eye_sees(v.z)) project_from_eye(v.x, v.y, v.z);
         }
+#endif
     }
 }
