@@ -254,6 +254,11 @@ TEST(SplineSegment, EveryPieceEndMatchesThePlainFormula) {
         {0, 0, INT_MAX, INT_MAX},
         {0, 0, INT_MIN, INT_MIN},
         {INT_MAX, INT_MAX, 0, 0},
+        // Either side of the bound under which k3 s and k2 s are exact.
+        {(1 << 29) - 1, 1, 1, 1},
+        {1 << 29, 1, 1, 1},
+        {-(1 << 29) + 1, -(1 << 29) + 1, 5, 7},
+        {3, 1 << 29, 5, 7},
         // Either side of the bound under which no value needs a range test.
         {INT_MAX, 357913941, 0, 0},
         {INT_MAX, 357913942, 0, 0},
