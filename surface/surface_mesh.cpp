@@ -64,16 +64,16 @@ void build_mesh(SurfaceMesh& mesh) {
             const __m128 vx = single(_mm_add_pd(_mm_mul_pd(cb1, txd), _mm_mul_pd(cb, txd)));
             const __m128 vy = single(_mm_add_pd(_mm_mul_pd(sb, tzd), _mm_mul_pd(cb, tyd)));
             const __m128 vz = single(_mm_sub_pd(_mm_mul_pd(cb, tzd), _mm_mul_pd(sb, tyd)));
-            alignas(16) float f[7][4];
-            _mm_store_ps(f[0], my), _mm_store_ps(f[1], mz), _mm_store_ps(f[2], tx), _mm_store_ps(f[3], ty);
-            _mm_store_ps(f[4], tz), _mm_store_ps(f[5], vx), _mm_store_ps(f[6], vy);
-            alignas(16) float z[4];
-            _mm_store_ps(z, vz);
+            // Each float lane by lane: m.y, m.z, t.x, t.y, t.z, v.x, v.y, v.z.
+            const __m128 all[8] = {my, mz, tx, ty, tz, vx, vy, vz};
+            alignas(16) float lanes[8][4];
+            for (int k = 0; k < 8; ++k) _mm_store_ps(lanes[k], all[k]);
             for (int lane = 0; lane < 2; ++lane) {
-                mesh.model[i][j + lane] = {mx[j + lane], f[0][lane], f[1][lane]};
-                mesh.rotatedAlfa[i][j + lane] = {f[2][lane], f[3][lane], f[4][lane]};
+                const auto at = [&](int k) { return lanes[k][lane]; };
+                mesh.model[i][j + lane] = {mx[j + lane], at(0), at(1)};
+                mesh.rotatedAlfa[i][j + lane] = {at(2), at(3), at(4)};
                 Point3& v = mesh.view[i][j + lane];
-                v = {f[5][lane], f[6][lane], z[lane]};
+                v = {at(5), at(6), at(7)};
                 // Unseen points keep their unprojected x and y (as below).
                 if (egik && eye_sees(v.z)) project_from_eye(v.x, v.y, v.z);
             }
