@@ -99,7 +99,9 @@ constexpr CurveWeights curve_weights() {
 // The weights at those parameters, the same on every pass.
 constexpr CurveWeights kWeights = curve_weights();
 
-void Egriyi(Egri egri) {
+// Flattened, like every loop of many short lines: each piece is drawn in
+// the loop itself, not through a call per line.
+[[gnu::flatten]] void Egriyi(Egri egri) {
     // All curve points first, both coordinates at once, then the lines.
     // Off-range values cannot come from int control points; a segment with
     // such an end is skipped rather than cast.

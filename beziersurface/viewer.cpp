@@ -87,6 +87,26 @@ void draw_edge(const Pixel& a, const Pixel& b) {
     if (a.ok && b.ok) dogru(a.x, a.y, b.x, b.y);
 }
 
+// Every grid line segment once, its ends worked out first into pixel.
+// Flattened: each of the 760 lines is drawn in the loop itself, not
+// through a call.
+[[gnu::flatten]] void draw_edges(Pixels& pixel) {
+    for (int i = 0; i < kPatchSize; ++i)
+        for (int j = 0; j < kPatchSize; ++j) {
+            Pixel& e = pixel[i][j];
+            e.ok = edge_end(transformed[i][j], e.x, e.y);
+        }
+    for (int i = 0; i < kLast; ++i) {
+        for (int j = 0; j < kLast; ++j) {
+            draw_edge(pixel[i][j], pixel[i][j + 1]);
+            draw_edge(pixel[i][j], pixel[i + 1][j]);
+        }
+        // The far row and the far column, one segment each per i.
+        draw_edge(pixel[kLast][i], pixel[kLast][i + 1]);
+        draw_edge(pixel[i][kLast], pixel[i + 1][kLast]);
+    }
+}
+
 }  // namespace
 
 void transform_patch() {
@@ -140,22 +160,7 @@ void draw_patch() {
 
     // White stays the current colour at the end of every pass, edges or not.
     Renk(WHITE);
-    if (cizik) {
-        for (int i = 0; i < kPatchSize; ++i)
-            for (int j = 0; j < kPatchSize; ++j) {
-                Pixel& e = pixel[i][j];
-                e.ok = edge_end(transformed[i][j], e.x, e.y);
-            }
-        for (int i = 0; i < kLast; ++i) {
-            for (int j = 0; j < kLast; ++j) {
-                draw_edge(pixel[i][j], pixel[i][j + 1]);
-                draw_edge(pixel[i][j], pixel[i + 1][j]);
-            }
-            // The far row and the far column, one segment each per i.
-            draw_edge(pixel[kLast][i], pixel[kLast][i + 1]);
-            draw_edge(pixel[i][kLast], pixel[i + 1][kLast]);
-        }
-    }
+    if (cizik) draw_edges(pixel);
 }
 
 void bezier_surface_scene() {

@@ -200,7 +200,9 @@ void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky
 
 #endif
 
-void BSpline::SplineCiz() const {
+// Flattened: a segment's 100 pieces are drawn in the loop itself, not
+// through a call per line.
+[[gnu::flatten]] void BSpline::SplineCiz() const {
     if (NoktaSayisi < 4) return;
     for (int i = 0; i < NoktaSayisi - 3; ++i) {
         int X[4], Y[4];

@@ -225,8 +225,9 @@ void fill_pass(const PointPixels& pixels, const Faces& faces, Side side) {
 }
 
 // Along the axis and around it for each point, then the last ring segment
-// at the far rim: every edge of the closed tube once.
-void draw_edges(const PointPixels& pixels) {
+// at the far rim: every edge of the closed tube once. Flattened: each of
+// the 4 950 short lines is drawn in the loop itself, not through a call.
+[[gnu::flatten]] void draw_edges(const PointPixels& pixels) {
     auto edge = [&](const Pixel& a, const Pixel& b) {
         if (a.ok && b.ok) dogru(a.x, a.y, b.x, b.y);
     };
