@@ -15,6 +15,11 @@ double Bez(const float* c, float t) {
 
 namespace {
 
+// One coordinate from its weights, summed in Bez's order.
+[[maybe_unused]] double weighted(const BezWeights& w, const float* c) {
+    return w.w0 * c[0] + w.w1 * c[1] + w.w2 * c[2] + w.w3 * c[3];
+}
+
 #if defined(__SSE2__)
 // x in lane 0, y in lane 1: packed products and sums round as scalar ones.
 struct Packed {
@@ -43,8 +48,8 @@ void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, 
 #else
     for (int k = 0; k < n; ++k) {
         const BezWeights w = bez_weights(ts[k]);
-        fx[k] = w.w0 * xs[0] + w.w1 * xs[1] + w.w2 * xs[2] + w.w3 * xs[3];
-        fy[k] = w.w0 * ys[0] + w.w1 * ys[1] + w.w2 * ys[2] + w.w3 * ys[3];
+        fx[k] = weighted(w, xs);
+        fy[k] = weighted(w, ys);
     }
 #endif
 }
@@ -66,9 +71,7 @@ void pixels_of(const float* xs, const float* ys, WeightOf weight, int n, int* px
 #else
     for (int k = 0; k < n; ++k) {
         const BezWeights w = weight(k);
-        const double fx = w.w0 * xs[0] + w.w1 * xs[1] + w.w2 * xs[2] + w.w3 * xs[3];
-        const double fy = w.w0 * ys[0] + w.w1 * ys[1] + w.w2 * ys[2] + w.w3 * ys[3];
-        ok[k] = to_pixel(fx, px[k]) && to_pixel(fy, py[k]);
+        ok[k] = to_pixel(weighted(w, xs), px[k]) && to_pixel(weighted(w, ys), py[k]);
     }
 #endif
 }
