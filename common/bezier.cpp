@@ -54,36 +54,20 @@ void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, 
 #endif
 }
 
-namespace {
-
-// The pixels of n points whose weights weight(k) gives.
-template <typename WeightOf>
-void pixels_of(const float* xs, const float* ys, WeightOf weight, int n, int* px, int* py, bool* ok) {
+void BezPixels(const float* xs, const float* ys, const BezWeights* w, int n, int* px, int* py, bool* ok) {
 #if defined(__SSE2__)
     const Packed c(xs, ys);
     for (int k = 0; k < n; ++k) {
-        const __m128d v = c.at(weight(k));
+        const __m128d v = c.at(w[k]);
         // to_pixel's test on both lanes at once, then one truncating
         // conversion for the two (its result unused when a lane fails).
         ok[k] = _mm_movemask_pd(in_pixel_range(v)) == 3;
         truncate_pair(v, px[k], py[k]);
     }
 #else
-    for (int k = 0; k < n; ++k) {
-        const BezWeights w = weight(k);
-        ok[k] = to_pixel(weighted(w, xs), px[k]) && to_pixel(weighted(w, ys), py[k]);
-    }
+    for (int k = 0; k < n; ++k)
+        ok[k] = to_pixel(weighted(w[k], xs), px[k]) && to_pixel(weighted(w[k], ys), py[k]);
 #endif
-}
-
-}  // namespace
-
-void BezPixels(const float* xs, const float* ys, const float* ts, int n, int* px, int* py, bool* ok) {
-    pixels_of(xs, ys, [ts](int k) { return bez_weights(ts[k]); }, n, px, py, ok);
-}
-
-void BezPixels(const float* xs, const float* ys, const BezWeights* w, int n, int* px, int* py, bool* ok) {
-    pixels_of(xs, ys, [w](int k) -> const BezWeights& { return w[k]; }, n, px, py, ok);
 }
 
 void Degistir(int x, int y, float* xs, float* ys) {

@@ -15,10 +15,6 @@ double Bez(const float* c, float t);
 // alone, so they are formed once for the two.
 void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, double* fy);
 
-// The pixels of the same n points: ok[k] when both coordinates pass
-// to_pixel, and then px[k], py[k] their truncations (otherwise unspecified).
-void BezPixels(const float* xs, const float* ys, const float* ts, int n, int* px, int* py, bool* ok);
-
 // Bez's four weights at one parameter, each in Bez's own products and order.
 // A curve drawn at the same parameters on every pass can take them from a
 // table built at compile time: the same roundings, once.
@@ -32,7 +28,9 @@ constexpr BezWeights bez_weights(float t) {
     return {u * u * u, 3.0 * s * u * u, 3.0 * s * s * u, s * s * s};
 }
 
-// BezPixels at the parameters whose weights are w[0 .. n - 1].
+// The pixels of the n points whose weights are w[0 .. n - 1]: ok[k] when
+// both coordinates (Bez's values at that parameter) pass to_pixel, and then
+// px[k], py[k] their truncations (otherwise unspecified).
 void BezPixels(const float* xs, const float* ys, const BezWeights* w, int n, int* px, int* py, bool* ok);
 
 // The curve editors' name for Bez.

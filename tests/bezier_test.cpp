@@ -200,19 +200,28 @@ constexpr CompiledWeights compiled_weights() {
 }
 constexpr CompiledWeights kCompiled = compiled_weights();
 
-// BezPixels against Bez and to_pixel: the same verdict for every point, and
-// the same pixel wherever both coordinates pass; from a table of weights the
-// compiler worked out, the same as from the parameters.
+// BezPixels, from weights worked out at run time, against Bez and to_pixel:
+// the same verdict for every point, and the same pixel wherever both
+// coordinates pass; from the table of weights the compiler worked out, the
+// same as from those.
 TEST(BezPixels, EqualsBezThroughToPixel) {
     const auto [ts, points] = wide_cases();
     const int n = static_cast<int>(ts.size());
+    std::vector<BezWeights> weights;
+    for (float t : ts) weights.push_back(bez_weights(t));
+    for (int k = 0; k < 1001; ++k) {
+        const BezWeights& a = kCompiled.w[k];
+        const BezWeights& b = weights[k];
+        ASSERT_EQ(std::make_pair(bits(a.w0), bits(a.w1)), std::make_pair(bits(b.w0), bits(b.w1))) << "t " << ts[k];
+        ASSERT_EQ(std::make_pair(bits(a.w2), bits(a.w3)), std::make_pair(bits(b.w2), bits(b.w3))) << "t " << ts[k];
+    }
     std::vector<int> px(ts.size()), py(ts.size());
     std::unique_ptr<bool[]> ok(new bool[ts.size()]);
     int passed = 0, failed = 0;
     for (size_t p = 0; p + 1 < points.size(); ++p) {
         const std::array<float, 4>& xs = points[p];
         const std::array<float, 4>& ys = points[p + 1];
-        BezPixels(xs.data(), ys.data(), ts.data(), n, px.data(), py.data(), ok.get());
+        BezPixels(xs.data(), ys.data(), weights.data(), n, px.data(), py.data(), ok.get());
         int cx[1001], cy[1001];
         bool cok[1001];
         BezPixels(xs.data(), ys.data(), kCompiled.w, 1001, cx, cy, cok);
