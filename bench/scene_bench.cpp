@@ -28,6 +28,14 @@ void whole_pass(const std::function<void()>& scene) {
     setvisualpage(1);
 }
 
+// The floor: the page made active, cleared and shown, nothing drawn. The
+// show is part of it because a clear is only put off until then.
+void empty_pass() {
+    setactivepage(1);
+    clearviewport();
+    setvisualpage(1);
+}
+
 // Passes of each rival behind one line of the closing table.
 constexpr long long kTurns = 400;
 
@@ -89,10 +97,7 @@ void add_scene(const std::string& name, std::function<void()> setup, std::functi
     }));
     configure(benchmark::RegisterBenchmark((name + "/floor").c_str(), [=](benchmark::State& st) {
         setup();
-        for (auto _ : st) {
-            setactivepage(1);
-            clearviewport();
-        }
+        for (auto _ : st) empty_pass();
     }));
     configure(benchmark::RegisterBenchmark((name + "/sdl").c_str(), [=](benchmark::State& st) {
         auto r = std::make_shared<bgi::replay::Recording>();
@@ -130,10 +135,7 @@ int scene_main(int argc, char** argv) {
         s.setup();
         const std::vector<long long> m = bgi::replay::time_in_turns(
             {[&] { whole_pass(s.scene); },
-             [] {
-                 setactivepage(1);
-                 clearviewport();
-             },
+             [] { empty_pass(); },
              [&] { sdl.draw(r, 0, end, bgi::replay::State{}); }},
             kTurns);
         const double ours = m[0] / 1e3, floor = m[1] / 1e3, peer = m[2] / 1e3;

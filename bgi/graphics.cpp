@@ -5,6 +5,7 @@
 // pages - drawing.
 #include "bgi/graphics.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,10 @@ struct State : InputSink {
     int fill_pattern = SOLID_FILL, fill_colour = WHITE;
     // What the drawing calls use, kept in step with the values above.
     Page* active_page = &pages[0];
+    // Each page's rows whose clearing waits for the first drawing on them
+    // (see clearviewport); the active page's among them.
+    DeferredClear deferred[kPageCount] = {};
+    DeferredClear* active_deferred = &deferred[0];
     const Page* on_screen = nullptr;  // a page the backend may still be reading
     std::uint32_t line_rgb = 0xFFFFFF, fill_rgb = 0xFFFFFF;
     MouseHandler handlers[4] = {};  // messages 512 .. 515
@@ -41,6 +46,12 @@ struct State : InputSink {
     const char* shots_dir = nullptr;
     long long shots_count = 0;
     bool shots_failed = false;
+
+    // The visual page, its clearing finished: what it shows.
+    const Page& shown_page() {
+        if (deferred[visual].count) clear_deferred(page(visual), deferred[visual], 0, kHeight);
+        return page(visual);
+    }
 
     void mouse(int code, int x, int y) override {
         if (trace().on()) trace().call("event", {code, x, y});
@@ -57,7 +68,7 @@ struct State : InputSink {
     }
     void shot(const std::string& path) override {
         std::string error;
-        if (!write_png(path, page(visual), error))
+        if (!write_png(path, shown_page(), error))
             std::fprintf(stderr, "BGI_SCRIPT: cannot write picture %s: %s\n", path.c_str(), error.c_str());
     }
 };
@@ -146,19 +157,21 @@ int kbhit() {
 
 void setactivepage(int n) {
     if (trace().on()) [[unlikely]] trace().call("setactivepage", {n});
-    if (valid_page(n)) state().active = n, state().active_page = &page(n);
+    State& s = state();
+    if (valid_page(n)) s.active = n, s.active_page = &page(n), s.active_deferred = &s.deferred[n];
 }
 
 void setvisualpage(int n) {
     State& s = state();
     if (trace().on()) [[unlikely]] trace().call("setvisualpage", {n});
     if (valid_page(n)) s.visual = n;
-    if (s.backend && s.backend->show(page(s.visual))) s.on_screen = &page(s.visual);
+    const Page& shown = s.shown_page();
+    if (s.backend && s.backend->show(shown)) s.on_screen = &shown;
     if (s.shots_dir) {
         char name[32];
         std::snprintf(name, sizeof name, "/%06lld.png", ++s.shots_count);
         std::string path = std::string(s.shots_dir) + name, error;
-        if (!write_png(path, page(s.visual), error) && !s.shots_failed) {
+        if (!write_png(path, shown, error) && !s.shots_failed) {
             s.shots_failed = true;
             std::fprintf(stderr, "BGI_SHOTS: cannot write %s: %s\n", path.c_str(), error.c_str());
         }
@@ -177,9 +190,14 @@ bgi::Page& canvas(State& s) {
 }
 }  // namespace
 
+// The clearing waits: a row is cleared when something is first drawn on it
+// or when the page is shown, and a fill writes the black around its spans
+// with them, so that what it covers is written once, not twice.
 void clearviewport() {
     if (trace().on()) [[unlikely]] trace().call("clearviewport");
-    clear_page(canvas(state()));
+    State& s = state();
+    canvas(s);  // a show still reading the page ends first: the rows are cleared later
+    defer_clear(*s.active_deferred);
 }
 
 // ---- drawing ----------------------------------------------------------------
@@ -194,18 +212,25 @@ namespace {
 [[gnu::noinline, gnu::cold]] void traced(const char* name, int a) { trace().call(name, {a}); }
 [[gnu::noinline, gnu::cold]] void traced(const char* name, int a, int b) { trace().call(name, {a, b}); }
 
-bool plain(const State& s) { return !trace().on() && s.active_page != s.on_screen; }
+bool plain(const State& s) { return !trace().on() && s.active_page != s.on_screen && !s.active_deferred->count; }
+
+// The active page, for drawing anywhere on it: cleared for real.
+Page& whole_canvas(State& s) {
+    Page& p = canvas(s);
+    if (s.active_deferred->count) clear_deferred(p, *s.active_deferred, 0, kHeight);
+    return p;
+}
 
 [[gnu::noinline, gnu::cold]] void line_checked(int x1, int y1, int x2, int y2) {
     if (trace().on()) trace().call("line", {x1, y1, x2, y2});
     State& s = state();
-    draw_line(canvas(s), x1, y1, x2, y2, s.line_rgb);
+    draw_line(whole_canvas(s), x1, y1, x2, y2, s.line_rgb);
 }
 
 [[gnu::noinline, gnu::cold]] void rectangle_checked(int left, int top, int right, int bottom) {
     if (trace().on()) trace().call("rectangle", {left, top, right, bottom});
     State& s = state();
-    draw_rectangle(canvas(s), left, top, right, bottom, s.line_rgb);
+    draw_rectangle(whole_canvas(s), left, top, right, bottom, s.line_rgb);
 }
 }  // namespace
 
@@ -251,6 +276,15 @@ void fillpoly(int n, int* points) {
     }
     if (n < 1 || !points) return;
     Page& p = canvas(s);
-    fill_polygon(p, points, n, s.fill_rgb);
+    DeferredClear& d = *s.active_deferred;
+    if (!d.count) {
+        fill_polygon(p, points, n, s.fill_rgb);
+        return draw_polygon(p, points, n, s.line_rgb);
+    }
+    fill_polygon(p, points, n, s.fill_rgb, d);
+    // The outline's rows, the corners' rows included.
+    int top = points[1], bottom = points[1];
+    for (int i = 1; i < n; ++i) top = std::min(top, points[2 * i + 1]), bottom = std::max(bottom, points[2 * i + 1]);
+    clear_deferred(p, d, top, bottom < kHeight ? bottom + 1 : kHeight);
     draw_polygon(p, points, n, s.line_rgb);
 }

@@ -213,7 +213,27 @@ static_assert(exact_up_to(
     c.corner = to;
 }
 
-void fill_on_page(Page& p, const int* pts, int n, int first, i64 y_min, i64 y_max, std::uint32_t rgb) {
+// The span of row y, and with kDeferred the black of the rest of the row
+// when its clearing was put off.
+template <bool kDeferred>
+[[gnu::always_inline]] inline void fill_row(Page& p, DeferredClear* d, i64 y, i64 from, i64 to, std::uint32_t rgb) {
+    std::uint32_t* const row = p.px[y];
+    if constexpr (kDeferred) {
+        if (d->row[y]) {
+            d->row[y] = false;
+            --d->count;
+            // The wide fill of a pixel pattern, like the span's: the byte
+            // fill is slower on pieces of a row.
+            std::wmemset(reinterpret_cast<wchar_t*>(row), 0, static_cast<size_t>(from));
+            std::wmemset(reinterpret_cast<wchar_t*>(row + to), 0, static_cast<size_t>(kWidth - to));
+        }
+    }
+    fill_span(row, from, to, rgb);
+}
+
+template <bool kDeferred>
+void fill_on_page(Page& p, DeferredClear* d, const int* pts, int n, int first, i64 y_min, i64 y_max,
+                  std::uint32_t rgb) {
     Chain a{0, 0, 0, 0, first}, b{0, 0, 0, 0, first};
     next_edge(a, pts, n, 1, y_min);
     next_edge(b, pts, n, -1, y_min);
@@ -222,7 +242,7 @@ void fill_on_page(Page& p, const int* pts, int n, int first, i64 y_min, i64 y_ma
             const i64 ca = a.base + (a.acc >> 32), cb = b.base + (b.acc >> 32);
             a.acc += a.inc;
             b.acc += b.inc;
-            fill_span(p.px[y], std::min(ca, cb), std::max(ca, cb), rgb);
+            fill_row<kDeferred>(p, d, y, std::min(ca, cb), std::max(ca, cb), rgb);
         }
         if (y >= y_max) return;
         if (a.end == y) next_edge(a, pts, n, 1, y);
@@ -298,9 +318,8 @@ void fill_monotone(Page& p, const int* pts, int n, int first, bool narrow, i64 y
     }
 }
 
-}  // namespace
-
-void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
+template <bool kDeferred>
+void fill(Page& p, DeferredClear* d, const int* pts, int n, std::uint32_t rgb) {
     if (n < 3 || !pts) return;
 
     // One look at the corners: their box, and the vertical distance the
@@ -319,9 +338,12 @@ void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
     // Row y is sampled at y + 0.5: the polygon crosses rows y_min .. y_max - 1.
     const i64 top = std::max<i64>(y_min, 0), bottom = std::min<i64>(y_max, kHeight);
     if (top >= bottom) return;
-    if (travel == 2 * (y_max - y_min)) {
-        if (x_min >= 0 && x_max <= kWidth && y_min >= 0 && y_max <= kHeight)
-            return fill_on_page(p, pts, n, first, y_min, y_max, rgb);
+    const bool monotone = travel == 2 * (y_max - y_min);
+    if (monotone && x_min >= 0 && x_max <= kWidth && y_min >= 0 && y_max <= kHeight)
+        return fill_on_page<kDeferred>(p, d, pts, n, first, y_min, y_max, rgb);
+    // The other fills clear their rows first.
+    if constexpr (kDeferred) clear_deferred(p, *d, static_cast<int>(top), static_cast<int>(bottom));
+    if (monotone) {
         if (x_min >= 0 && x_max <= kWidth) return fill_monotone<false>(p, pts, n, first, narrow, y_max, top, bottom, rgb);
         return fill_monotone<true>(p, pts, n, first, narrow, y_max, top, bottom, rgb);
     }
@@ -391,6 +413,40 @@ void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
         }
         for (i64 m = 0; m + 1 < k; m += 2) fill_span(row, c[m], c[m + 1], rgb);
     }
+}
+
+}  // namespace
+
+void defer_clear(DeferredClear& d) {
+    d.count = kHeight;
+    std::fill(d.row, d.row + kHeight, true);
+}
+
+void clear_deferred(Page& p, DeferredClear& d, int from, int to) {
+    from = std::max(from, 0), to = std::min(to, kHeight);
+    if (d.count == kHeight && from == 0 && to == kHeight) {  // nothing drawn since the clear
+        clear_page(p);
+        d.count = 0;
+        std::fill(d.row, d.row + kHeight, false);
+        return;
+    }
+    // Runs of rows still to clear, each one fill.
+    for (int y = from; y < to && d.count > 0;) {
+        if (!d.row[y]) {
+            ++y;
+            continue;
+        }
+        const int start = y;
+        while (y < to && d.row[y]) d.row[y++] = false;
+        d.count -= y - start;
+        std::memset(p.px[start], 0, sizeof p.px[0] * (y - start));
+    }
+}
+
+void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) { fill<false>(p, nullptr, pts, n, rgb); }
+
+void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb, DeferredClear& d) {
+    fill<true>(p, &d, pts, n, rgb);
 }
 
 }  // namespace bgi

@@ -22,10 +22,27 @@
 
 namespace bgi {
 
+// The rows of a page whose clearing to black is put off: each still reads
+// as black, whatever its memory holds, until it is cleared for real. A fill
+// that writes one of them writes the black around its span in the same pass,
+// so its pixels are written once instead of twice.
+struct DeferredClear {
+    int count;            // rows still to clear
+    bool row[kHeight];    // row y still to clear
+};
+
+// Puts off the clearing of every row of the page d belongs to.
+void defer_clear(DeferredClear& d);
+// Clears for real the rows from .. to - 1 of p still in d.
+void clear_deferred(Page& p, DeferredClear& d, int from, int to);
+
 void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb);
 void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint32_t rgb);
 // pts holds n (x, y) pairs; the polygon closes from the last back to the first.
 void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);
 void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);
+// The same on a page with rows in d: every row of the fill's rows is cleared
+// for real first, or, for a polygon wholly on the page, as it is filled.
+void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb, DeferredClear& d);
 
 }  // namespace bgi

@@ -264,7 +264,39 @@ TEST(Calls, PagesAreIndependentAndBadPagesIgnored) {
     setactivepage(2);
     EXPECT_EQ(count_ink(bgi::page(2)), 30);
     clearviewport();
+    setvisualpage(2);  // a clear is seen by the time the page is shown
     EXPECT_EQ(count_ink(bgi::page(2)), 0);
+}
+
+// The clear is put off until a row is drawn on or the page is shown; what
+// any call draws after it, and what the show shows, is as if it had been
+// done at once. Old ink is left everywhere first.
+TEST(Calls, ClearedPageDrawsAndShowsAsClearedAtOnce) {
+    for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
+    setactivepage(1);
+    setcolor(WHITE);
+    for (int y = 0; y < bgi::kHeight; y += 2) line(0, y, bgi::kWidth - 1, y);
+    setvisualpage(0);
+    clearviewport();
+    setfillstyle(SOLID_FILL, GREEN);
+    int quad[] = {1, 1, 6, 1, 6, 4, 1, 4};
+    fillpoly(4, quad);  // on the page: writes the black of its rows too
+    int off[] = {-5, 10, 3, 10, 3, 12, -5, 12};
+    fillpoly(4, off);   // cut by the page's edge: its rows cleared first
+    line(2, 20, 4, 22);  // clears every row left
+    std::vector<std::string> want = {"........", ".######.", ".#oooo#.", ".#oooo#.", ".######.", "........"};
+    EXPECT_EQ(ascii(bgi::page(1), 8, 6), want);
+    EXPECT_EQ(ascii(bgi::page(1), 8, 4, 0, 9), (std::vector<std::string>{"........", "####....", "ooo#....", "####...."}));
+    EXPECT_EQ(count_ink(bgi::page(1)), 16 + 9 + 3);  // outlines and the line
+    EXPECT_EQ(count_ink(bgi::page(1), 0x00FF00), 8 + 3);
+
+    // Nothing drawn after the clear: the show finishes it.
+    clearviewport();
+    fillpoly(4, quad);
+    setvisualpage(1);
+    EXPECT_EQ(ascii(bgi::page(1), 8, 6), want);
+    EXPECT_EQ(count_ink(bgi::page(1)) + count_ink(bgi::page(1), 0x00FF00), 16 + 8);
+    setvisualpage(0);
 }
 
 TEST(Calls, FillpolyFillsThenOutlines) {

@@ -162,6 +162,48 @@ TEST(RasterPaths, FillsFollowTheRulePixelByPixel) {
     }
 }
 
+// A fill on a page whose clear is put off, then the rest of the clear, is
+// the clear then the fill: on a page full of old ink, several polygons in a
+// row (the first ones write the black around their spans, later ones meet
+// rows already cleared), of every kind of fill.
+TEST(RasterPaths, FillsOnADeferredClearAsOnACleared) {
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<int> on_x(0, 800), on_y(0, 600), off(-300, 1100), size(1, 120);
+    static bgi::DeferredClear d;
+    for (int trial = 0; trial < 400; ++trial) {
+        Page& p = bgi::page(0);
+        for (int y = 0; y < bgi::kHeight; ++y)
+            for (int x = 0; x < bgi::kWidth; ++x) p.px[y][x] = static_cast<std::uint32_t>(x * 7 + y * 13) | 1u;
+        bgi::defer_clear(d);
+        fresh(1);
+        for (int k = 0; k < 1 + trial % 4; ++k) {
+            std::vector<int> pts;
+            const int kind = (trial + k) % 4;
+            if (kind == 0) {  // a convex quad on the page, small or large
+                const int cx = on_x(rng), cy = on_y(rng), w = size(rng) * (trial % 3 + 1), h = size(rng);
+                pts = {cx, cy - h, std::min(cx + w, 800), cy, cx, std::min(cy + h, 600), std::max(cx - w, 0), cy};
+                for (int i = 1; i < 8; i += 2) pts[i] = std::clamp(pts[i], 0, 600);
+            } else if (kind == 1) {  // a quad partly off the page
+                for (int i = 0; i < 4; ++i) pts.insert(pts.end(), {off(rng), off(rng)});
+                std::sort(pts.begin(), pts.end());  // any order: sometimes crossed
+            } else if (kind == 2) {  // a star: the general fill
+                for (int i = 0; i < 7; ++i) pts.insert(pts.end(), {on_x(rng), on_y(rng)});
+            } else {  // flat or a single row
+                const int y = on_y(rng);
+                pts = {on_x(rng), y, on_x(rng), y, on_x(rng), std::min(y + trial % 2, 600)};
+            }
+            const int n = static_cast<int>(pts.size() / 2);
+            const std::uint32_t rgb = 0x010203u * static_cast<std::uint32_t>(k + 1);
+            bgi::fill_polygon(p, pts.data(), n, rgb, d);
+            bgi::fill_polygon(bgi::page(1), pts.data(), n, rgb);
+            ASSERT_EQ(d.count, std::count(d.row, d.row + bgi::kHeight, true)) << "trial " << trial;
+        }
+        bgi::clear_deferred(p, d, 0, bgi::kHeight);
+        ASSERT_EQ(d.count, 0);
+        ASSERT_EQ(std::memcmp(&bgi::page(0), &bgi::page(1), sizeof(Page)), 0) << "trial " << trial;
+    }
+}
+
 // Along the major axis a, the minor coordinate is b0 + floor((2 (a - a0) db + da) / (2 da)),
 // ends ordered so that a0 <= a1.
 void expected_line(Page& p, int x0, int y0, int x1, int y1) {
