@@ -38,6 +38,11 @@ struct State : InputSink {
     DeferredClear deferred[kPageCount] = {};
     DeferredClear* active_deferred = &deferred[0];
     const Page* on_screen = nullptr;  // a page the backend may still be reading
+    // The active page while drawing may go straight onto it (no show reads
+    // it, no row of it waits for its clear), else null: the one test of the
+    // plain drawing path. settle() renews it; it must run whenever the page
+    // becomes unready (shown, cleared) and after every change of page.
+    Page* ready = &pages[0];
     std::uint32_t line_rgb = 0xFFFFFF, fill_rgb = 0xFFFFFF;
     MouseHandler handlers[4] = {};  // messages 512 .. 515
     bool key_seen = false;
@@ -47,9 +52,11 @@ struct State : InputSink {
     long long shots_count = 0;
     bool shots_failed = false;
 
+    void settle() { ready = active_page != on_screen && !active_deferred->count ? active_page : nullptr; }
+
     // The visual page, its clearing finished: what it shows.
     const Page& shown_page() {
-        if (deferred[visual].count) clear_deferred(page(visual), deferred[visual], 0, kHeight);
+        if (deferred[visual].count) clear_deferred(page(visual), deferred[visual], 0, kHeight), settle();
         return page(visual);
     }
 
@@ -135,6 +142,7 @@ void initwindow(int width, int height) {
         std::exit(2);
     }
     if (s.backend->show(page(s.visual))) s.on_screen = &page(s.visual);
+    s.settle();
 }
 
 void registermousehandler(int kind, MouseHandler handler) {
@@ -159,6 +167,7 @@ void setactivepage(int n) {
     if (trace().on()) [[unlikely]] trace().call("setactivepage", {n});
     State& s = state();
     if (valid_page(n)) s.active = n, s.active_page = &page(n), s.active_deferred = &s.deferred[n];
+    s.settle();
 }
 
 void setvisualpage(int n) {
@@ -167,6 +176,7 @@ void setvisualpage(int n) {
     if (valid_page(n)) s.visual = n;
     const Page& shown = s.shown_page();
     if (s.backend && s.backend->show(shown)) s.on_screen = &shown;
+    s.settle();
     if (s.shots_dir) {
         char name[32];
         std::snprintf(name, sizeof name, "/%06lld.png", ++s.shots_count);
@@ -185,6 +195,7 @@ bgi::Page& canvas(State& s) {
     if (s.active_page == s.on_screen) [[unlikely]] {
         s.backend->finish_show();
         s.on_screen = nullptr;
+        s.settle();
     }
     return *s.active_page;
 }
@@ -198,6 +209,7 @@ void clearviewport() {
     State& s = state();
     canvas(s);  // a show still reading the page ends first: the rows are cleared later
     defer_clear(*s.active_deferred);
+    s.settle();
 }
 
 // ---- drawing ----------------------------------------------------------------
@@ -212,12 +224,12 @@ namespace {
 [[gnu::noinline, gnu::cold]] void traced(const char* name, int a) { trace().call(name, {a}); }
 [[gnu::noinline, gnu::cold]] void traced(const char* name, int a, int b) { trace().call(name, {a, b}); }
 
-bool plain(const State& s) { return !trace().on() && s.active_page != s.on_screen && !s.active_deferred->count; }
+bool plain(const State& s) { return !trace().on() && s.ready; }
 
 // The active page, for drawing anywhere on it: cleared for real.
 Page& whole_canvas(State& s) {
     Page& p = canvas(s);
-    if (s.active_deferred->count) clear_deferred(p, *s.active_deferred, 0, kHeight);
+    if (s.active_deferred->count) clear_deferred(p, *s.active_deferred, 0, kHeight), s.settle();
     return p;
 }
 
@@ -252,14 +264,29 @@ void setfillstyle(int pattern, int c) {
 [[gnu::flatten]] void line(int x1, int y1, int x2, int y2) {
     State& s = state();
     if (!plain(s)) [[unlikely]] return line_checked(x1, y1, x2, y2);
-    draw_line(*s.active_page, x1, y1, x2, y2, s.line_rgb);
+    draw_line(*s.ready, x1, y1, x2, y2, s.line_rgb);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
     State& s = state();
     if (!plain(s)) [[unlikely]] return rectangle_checked(left, top, right, bottom);
-    draw_rectangle(*s.active_page, left, top, right, bottom, s.line_rgb);
+    draw_rectangle(*s.ready, left, top, right, bottom, s.line_rgb);
 }
+
+namespace {
+// fillpoly on a page whose clear waits: the fill writes the black of its
+// rows with it, then the outline's rows (the corners' rows included) are
+// cleared before it is drawn.
+[[gnu::noinline, gnu::cold]] void fill_on_deferred(State& s, Page& p, int* points, int n) {
+    DeferredClear& d = *s.active_deferred;
+    fill_polygon(p, points, n, s.fill_rgb, d);
+    int top = points[1], bottom = points[1];
+    for (int i = 1; i < n; ++i) top = std::min(top, points[2 * i + 1]), bottom = std::max(bottom, points[2 * i + 1]);
+    clear_deferred(p, d, top, bottom < kHeight ? bottom + 1 : kHeight);
+    s.settle();
+    draw_polygon(p, points, n, s.line_rgb);
+}
+}  // namespace
 
 void fillpoly(int n, int* points) {
     State& s = state();
@@ -275,16 +302,11 @@ void fillpoly(int n, int* points) {
         trace().call("fillpoly", args, count);
     }
     if (n < 1 || !points) return;
-    Page& p = canvas(s);
-    DeferredClear& d = *s.active_deferred;
-    if (!d.count) {
-        fill_polygon(p, points, n, s.fill_rgb);
-        return draw_polygon(p, points, n, s.line_rgb);
+    Page* p = s.ready;
+    if (!p) [[unlikely]] {
+        p = &canvas(s);
+        if (s.active_deferred->count) return fill_on_deferred(s, *p, points, n);
     }
-    fill_polygon(p, points, n, s.fill_rgb, d);
-    // The outline's rows, the corners' rows included.
-    int top = points[1], bottom = points[1];
-    for (int i = 1; i < n; ++i) top = std::min(top, points[2 * i + 1]), bottom = std::max(bottom, points[2 * i + 1]);
-    clear_deferred(p, d, top, bottom < kHeight ? bottom + 1 : kHeight);
-    draw_polygon(p, points, n, s.line_rgb);
+    fill_polygon(*p, points, n, s.fill_rgb);
+    draw_polygon(*p, points, n, s.line_rgb);
 }
