@@ -54,11 +54,14 @@ struct State : InputSink {
 
     void settle() { ready = active_page != on_screen && !active_deferred->count ? active_page : nullptr; }
 
-    // The visual page, its clearing finished: what it shows.
-    const Page& shown_page() {
-        if (deferred[visual].count) clear_deferred(page(visual), deferred[visual], 0, kHeight), settle();
-        return page(visual);
+    // Page n with whatever its clear still owes done.
+    Page& cleared(int n) {
+        if (deferred[n].count) clear_deferred(page(n), deferred[n], 0, kHeight), settle();
+        return page(n);
     }
+
+    // The visual page, its clearing finished: what it shows.
+    const Page& shown_page() { return cleared(visual); }
 
     void mouse(int code, int x, int y) override {
         if (trace().on()) trace().call("event", {code, x, y});
@@ -228,9 +231,8 @@ bool plain(const State& s) { return !trace().on() && s.ready; }
 
 // The active page, for drawing anywhere on it: cleared for real.
 Page& whole_canvas(State& s) {
-    Page& p = canvas(s);
-    if (s.active_deferred->count) clear_deferred(p, *s.active_deferred, 0, kHeight), s.settle();
-    return p;
+    canvas(s);
+    return s.cleared(s.active);
 }
 
 [[gnu::noinline, gnu::cold]] void line_checked(int x1, int y1, int x2, int y2) {
