@@ -4,7 +4,7 @@
 #include <iostream>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "bgi/graphics.h"
@@ -136,11 +136,9 @@ bool exact_products(const SegmentCoefficients& k) {
     return fits(k.k3) && fits(k.k2);
 }
 
-}  // namespace
-
 // x in lane 0 and y in lane 1: packed double products, quotients and sums
 // round exactly as the scalar ones, so each lane is the plain formula.
-void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky, int* xs, int* ys) {
+void exact_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky, int* xs, int* ys) {
     const __m128d six = _mm_set1_pd(6);
     // Halving is exact, so / 2 and * 0.5 agree.
     const __m128d half = _mm_set1_pd(0.5);
@@ -186,6 +184,86 @@ void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky
         to_pixel(_mm_cvtsd_f64(v), xs[n]);
         to_pixel(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v)), ys[n]);
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BSPLINE_QUICK_SEGMENT 1
+
+// The same pixels without a division per value, four parameters at a time,
+// for coefficients within always_in_range: the polynomial in Horner form,
+// ((k3 / 6 s + k2 / 2) s + k1 / 2) s + k0 / 6. With
+// m = |k3| / 6 + |k2| / 2 + |k1| / 2 + |k0| / 6, it and the formula each
+// stray from the true value by at most eight roundings of m, so the two
+// differ by less than 2^-48 m. Wherever the Horner value lies further than
+// 6 m 2^-48 from a whole number, both truncate to the same pixel. A value
+// that lies nearer (a whole number, or all but: with three points in one
+// place the segment's end comes within (1 - t)^3 = 10^-19 of it) sends the
+// segment back to the formula.
+
+// One coordinate: its Horner coefficients, k3 / 6, k2 / 2, k1 / 2, k0 / 6;
+// how near to a whole number its values may lie; and the nearest and the
+// furthest |v - trunc(v)| (exact) so far.
+struct Horner {
+    __m256d c3, c2, c1, c0;
+    double margin;
+    __m256d nearest, furthest;
+};
+
+[[gnu::target("avx2"), gnu::always_inline]] inline Horner horner(const SegmentCoefficients& k, double c0) {
+    const auto mag = [](int c) { return c < 0 ? -std::int64_t{c} : std::int64_t{c}; };
+    // With k3, k2 and k1 zero both forms are k0 / 6 at every t: nothing to test.
+    const double margin = (k.k3 | k.k2 | k.k1) == 0
+                              ? -1
+                              : static_cast<double>(mag(k.k3) + 3 * mag(k.k2) + 3 * mag(k.k1) + mag(k.k0)) * 0x1p-48;
+    return {_mm256_set1_pd(k.k3 / 6.0), _mm256_set1_pd(k.k2 * 0.5), _mm256_set1_pd(k.k1 * 0.5), _mm256_set1_pd(c0),
+            margin, _mm256_set1_pd(1), _mm256_setzero_pd()};
+}
+
+// Four values at the parameters in s, truncated into out.
+[[gnu::target("avx2"), gnu::always_inline]] inline void quick_values(Horner& k, __m256d s, int* out) {
+    const __m256d cubic = _mm256_add_pd(_mm256_mul_pd(k.c3, s), k.c2);
+    const __m256d v = _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(cubic, s), k.c1), s), k.c0);
+    const __m128i pixels = _mm256_cvttpd_epi32(v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+    const __m256d fraction = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(v, _mm256_cvtepi32_pd(pixels)));
+    k.nearest = _mm256_min_pd(k.nearest, fraction);
+    k.furthest = _mm256_max_pd(k.furthest, fraction);
+}
+
+// Whether every value of the coordinate kept clear of whole numbers.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool clear_of_whole_numbers(const Horner& k) {
+    const __m128d low = _mm_min_pd(_mm256_castpd256_pd128(k.nearest), _mm256_extractf128_pd(k.nearest, 1));
+    const __m128d high = _mm_max_pd(_mm256_castpd256_pd128(k.furthest), _mm256_extractf128_pd(k.furthest, 1));
+    return _mm_cvtsd_f64(_mm_min_sd(low, _mm_unpackhi_pd(low, low))) > k.margin &&
+           _mm_cvtsd_f64(_mm_max_sd(high, _mm_unpackhi_pd(high, high))) < 1 - k.margin;
+}
+
+// False, with xs and ys partly written, when the segment needs the formula.
+[[gnu::target("avx2")]] bool quick_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky, int* xs,
+                                           int* ys) {
+    // At t = 0 both forms are k0 / 6 itself.
+    const double x0 = kx.k0 / 6.0, y0 = ky.k0 / 6.0;
+    to_pixel(x0, xs[0]);
+    to_pixel(y0, ys[0]);
+    Horner hx = horner(kx, x0), hy = horner(ky, y0);
+    static_assert(kSplinePieces % 4 == 0);
+    for (int n = 1; n <= kSplinePieces; n += 4) {
+        const __m256d s = _mm256_loadu_pd(&kParameters.s[n]);
+        quick_values(hx, s, &xs[n]);
+        quick_values(hy, s, &ys[n]);
+    }
+    return clear_of_whole_numbers(hx) && clear_of_whole_numbers(hy);
+}
+#endif
+
+}  // namespace
+
+void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky, int* xs, int* ys) {
+#if defined(BSPLINE_QUICK_SEGMENT)
+    static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    if (avx2 && always_in_range(kx) && always_in_range(ky) && quick_segment(kx, ky, xs, ys)) return;
+#endif
+    exact_segment(kx, ky, xs, ys);
 }
 
 #else

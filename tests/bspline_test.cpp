@@ -278,6 +278,16 @@ TEST(SplineSegment, EveryPieceEndMatchesThePlainFormula) {
         {323006456, 467952704, 496214639, 536219483},
         {490242270, -451237804, -509175022, -20004042},
         {256916213, -274439813, 122890808, -412770871},
+        // Mouse points, the last three in one place (473, 252, 252, 252 and
+        // the like): the segment ends within a rounding of that whole
+        // coordinate, and the Horner form lands on the other side of it.
+        {-221, 221, -221, 1733},
+        {-372, 372, -372, 552},
+        {-743, 743, -743, 785},
+        {-707, 707, -707, 725},
+        // Four points in one place: every value is the point itself.
+        {0, 0, 0, 42},
+        {0, 0, 0, -42},
     };
     std::mt19937 rng(2024);
     std::uniform_int_distribution<int> any(INT_MIN, INT_MAX), mouse(0, 65535), small(-50, 50);
