@@ -201,8 +201,9 @@ void exact_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky,
 // segment back to the formula.
 
 // One coordinate: its Horner coefficients, k3 / 6, k2 / 2, k1 / 2, k0 / 6;
-// how near to a whole number its values may lie; and the nearest and the
-// furthest |v - trunc(v)| (exact) so far.
+// how near to a whole number its values may lie; and the least and the
+// greatest v - floor(v) so far (exact but for -1 < v < 0, where it is
+// off by at most 2^-53, far inside the margin, which is at least 2^-48).
 struct Horner {
     __m256d c3, c2, c1, c0;
     double margin;
@@ -225,7 +226,7 @@ struct Horner {
     const __m256d v = _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(cubic, s), k.c1), s), k.c0);
     const __m128i pixels = _mm256_cvttpd_epi32(v);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
-    const __m256d fraction = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(v, _mm256_cvtepi32_pd(pixels)));
+    const __m256d fraction = _mm256_sub_pd(v, _mm256_round_pd(v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC));
     k.nearest = _mm256_min_pd(k.nearest, fraction);
     k.furthest = _mm256_max_pd(k.furthest, fraction);
 }
