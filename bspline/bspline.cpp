@@ -120,14 +120,17 @@ SegmentCoefficients spline_coefficients(const int* p) {
 
 namespace {
 
-// Whether every value of the segment over 0 <= t < 1 is within to_pixel's
-// range: |v| <= |k3|/6 + |k2|/2 + |k1|/2 + |k0|/6 (times a few roundings),
-// and that bound, times 6 in exact 64-bit integers, stays below 6 * 2^29, half
-// the limit. Then no value needs to_pixel's test, and none can be NaN.
-bool always_in_range(const SegmentCoefficients& k) {
+// 6 m, m = |k3|/6 + |k2|/2 + |k1|/2 + |k0|/6, in exact 64-bit integers: over
+// 0 <= t < 1 no value of the segment exceeds m (times a few roundings).
+std::int64_t six_bound(const SegmentCoefficients& k) {
     const auto mag = [](int c) { return c < 0 ? -std::int64_t{c} : std::int64_t{c}; };
-    return mag(k.k3) + 3 * mag(k.k2) + 3 * mag(k.k1) + mag(k.k0) < 6 * (std::int64_t{1} << 29);
+    return mag(k.k3) + 3 * mag(k.k2) + 3 * mag(k.k1) + mag(k.k0);
 }
+
+// Whether every value of the segment is within to_pixel's range: m stays
+// below 2^29, half the limit. Then no value needs to_pixel's test, and none
+// can be NaN.
+bool always_in_range(const SegmentCoefficients& k) { return six_bound(k) < 6 * (std::int64_t{1} << 29); }
 
 // Whether k3 and k2 have at most 29 significant bits: times a float's 24
 // they stay within a double's 53, so k3 s and k2 s are exact.
@@ -191,14 +194,13 @@ void exact_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky,
 
 // The same pixels without a division per value, four parameters at a time,
 // for coefficients within always_in_range: the polynomial in Horner form,
-// ((k3 / 6 s + k2 / 2) s + k1 / 2) s + k0 / 6. With
-// m = |k3| / 6 + |k2| / 2 + |k1| / 2 + |k0| / 6, it and the formula each
-// stray from the true value by at most eight roundings of m, so the two
-// differ by less than 2^-48 m. Wherever the Horner value lies further than
-// 6 m 2^-48 from a whole number, both truncate to the same pixel. A value
-// that lies nearer (a whole number, or all but: with three points in one
-// place the segment's end comes within (1 - t)^3 = 10^-19 of it) sends the
-// segment back to the formula.
+// ((k3 / 6 s + k2 / 2) s + k1 / 2) s + k0 / 6. With m as in six_bound, it
+// and the formula each stray from the true value by at most eight roundings
+// of m, so the two differ by less than 2^-48 m. Wherever the Horner value
+// lies further than 6 m 2^-48 from a whole number, both truncate to the
+// same pixel. A value that lies nearer (a whole number, or all but: with
+// three points in one place the segment's end comes within (1 - t)^3 =
+// 10^-19 of it) sends the segment back to the formula.
 
 // One coordinate: its Horner coefficients, k3 / 6, k2 / 2, k1 / 2, k0 / 6;
 // how near to a whole number its values may lie; and the least and the
@@ -211,11 +213,8 @@ struct Horner {
 };
 
 [[gnu::target("avx2"), gnu::always_inline]] inline Horner horner(const SegmentCoefficients& k, double c0) {
-    const auto mag = [](int c) { return c < 0 ? -std::int64_t{c} : std::int64_t{c}; };
     // With k3, k2 and k1 zero both forms are k0 / 6 at every t: nothing to test.
-    const double margin = (k.k3 | k.k2 | k.k1) == 0
-                              ? -1
-                              : static_cast<double>(mag(k.k3) + 3 * mag(k.k2) + 3 * mag(k.k1) + mag(k.k0)) * 0x1p-48;
+    const double margin = (k.k3 | k.k2 | k.k1) == 0 ? -1 : static_cast<double>(six_bound(k)) * 0x1p-48;
     return {_mm256_set1_pd(k.k3 / 6.0), _mm256_set1_pd(k.k2 * 0.5), _mm256_set1_pd(k.k1 * 0.5), _mm256_set1_pd(c0),
             margin, _mm256_set1_pd(1), _mm256_setzero_pd()};
 }
