@@ -13,6 +13,19 @@ namespace {
 
 constexpr double kPi = 3.1415;
 
+#if defined(__SSE2__)
+// Points j and j + 1 of a ring from lanes 0 and 1 of x, y and z: six floats
+// in a row, as three pairs.
+void store_pair(Point3* at, __m128 x, __m128 y, __m128 z) {
+    static_assert(sizeof(Point3) == 3 * sizeof(float));
+    auto* const bytes = reinterpret_cast<unsigned char*>(at);
+    const __m128 zx = _mm_unpacklo_ps(z, x);  // z0 x0 z1 x1
+    _mm_storel_pi(reinterpret_cast<__m64*>(bytes), _mm_unpacklo_ps(x, y));
+    _mm_storel_pi(reinterpret_cast<__m64*>(bytes + 8), _mm_shuffle_ps(zx, zx, _MM_SHUFFLE(3, 3, 3, 0)));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(bytes + 16), _mm_unpacklo_ps(y, z));
+}
+#endif
+
 }  // namespace
 
 float f(float x) {
@@ -64,19 +77,16 @@ void build_mesh(SurfaceMesh& mesh) {
             const __m128 vx = single(_mm_add_pd(_mm_mul_pd(cb1, txd), _mm_mul_pd(cb, txd)));
             const __m128 vy = single(_mm_add_pd(_mm_mul_pd(sb, tzd), _mm_mul_pd(cb, tyd)));
             const __m128 vz = single(_mm_sub_pd(_mm_mul_pd(cb, tzd), _mm_mul_pd(sb, tyd)));
-            // Each float lane by lane: m.y, m.z, t.x, t.y, t.z, v.x, v.y, v.z.
-            const __m128 all[8] = {my, mz, tx, ty, tz, vx, vy, vz};
-            alignas(16) float lanes[8][4];
-            for (int k = 0; k < 8; ++k) _mm_store_ps(lanes[k], all[k]);
-            for (int lane = 0; lane < 2; ++lane) {
-                const auto at = [&](int k) { return lanes[k][lane]; };
-                mesh.model[i][j + lane] = {mx[j + lane], at(0), at(1)};
-                mesh.rotatedAlfa[i][j + lane] = {at(2), at(3), at(4)};
-                Point3& v = mesh.view[i][j + lane];
-                v = {at(5), at(6), at(7)};
-                // Unseen points keep their unprojected x and y (as below).
-                if (egik && eye_sees(v.z)) project_from_eye(v.x, v.y, v.z);
-            }
+            const __m128 mxs = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&mx[j]));
+            store_pair(&mesh.model[i][j], mxs, my, mz);
+            store_pair(&mesh.rotatedAlfa[i][j], tx, ty, tz);
+            store_pair(&mesh.view[i][j], vx, vy, vz);
+            // Unseen points keep their unprojected x and y (as below).
+            if (egik)
+                for (int lane = 0; lane < 2; ++lane) {
+                    Point3& v = mesh.view[i][j + lane];
+                    if (eye_sees(v.z)) project_from_eye(v.x, v.y, v.z);
+                }
         }
 #else
         for (int j = 0; j < kAlong; ++j) {
