@@ -269,6 +269,15 @@ void setfillstyle(int pattern, int c) {
     draw_line(*s.ready, x1, y1, x2, y2, s.line_rgb);
 }
 
+void line_strip(int n, const int* xs, const int* ys) {
+    State& s = state();
+    if (!plain(s)) [[unlikely]] {
+        for (int k = 0; k < n; ++k) line_checked(xs[k], ys[k], xs[k + 1], ys[k + 1]);
+        return;
+    }
+    draw_strip(*s.ready, xs, ys, n, s.line_rgb);
+}
+
 void rectangle(int left, int top, int right, int bottom) {
     State& s = state();
     if (!plain(s)) [[unlikely]] return rectangle_checked(left, top, right, bottom);

@@ -55,6 +55,9 @@ void setcolor(int colour);
 void setfillstyle(int pattern, int colour);
 
 void line(int x1, int y1, int x2, int y2);
+// Not a BGI call: line from point k to point k + 1 of xs, ys for each
+// 0 <= k < n, drawn and traced as those n calls of line would be, in one call.
+void line_strip(int n, const int* xs, const int* ys);
 void rectangle(int left, int top, int right, int bottom);
 // Fills the interior (even-odd) in the fill colour, then draws the closed
 // outline in the current colour. n < 1 or a null array draws nothing.

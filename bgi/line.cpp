@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "bgi/raster.h"
 #include "bgi/reciprocal.h"
 
@@ -196,6 +200,68 @@ inline void short_line(std::uint32_t* from, int dx, int dy, std::uint32_t rgb) {
     }
 }
 
+// The pieces of a strip on the page, each at most kReach pixels a side:
+// the first kReach + 1 slots of each one's run hold all its pixels.
+template <int kReach>
+void short_pieces(std::uint32_t* page, const int* xs, const int* ys, int n, std::uint32_t rgb) {
+    for (int k = 0; k < n; ++k) {
+        int dx = xs[k + 1] - xs[k], dy = ys[k + 1] - ys[k];
+        std::uint32_t* const from = page + ys[k] * kWidth + xs[k];
+        const bool back = dx < 0;
+        std::uint32_t* const base = back ? from + dy * kWidth + dx : from;
+        dx = back ? -dx : dx;
+        dy = back ? -dy : dy;
+        const std::int16_t* const o = kShortLines.offset[dx][dy + kShort];
+#pragma GCC unroll 16
+        for (int j = 0; j <= kReach; ++j) base[o[j]] = rgb;
+    }
+}
+
+// A strip's longest step along either axis when all its points lie on the
+// page, else -1.
+int strip_reach(const int* xs, const int* ys, int n) {
+    int k = 0, reach = 0;
+#if defined(__SSE2__)
+    // Eight pieces at a time, in 16 bits. Packing saturates, and a value
+    // that saturates lies off the page, so it fails the box test whatever
+    // its steps.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i low = zero, x_high = zero, y_high = zero, step = zero;
+    auto eight = [](const int* v) {
+        return _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4)));
+    };
+    for (; k + 8 <= n; k += 8) {
+        const __m128i x0 = eight(xs + k), x1 = eight(xs + k + 1), y0 = eight(ys + k), y1 = eight(ys + k + 1);
+        low = _mm_min_epi16(low, _mm_min_epi16(_mm_min_epi16(x0, x1), _mm_min_epi16(y0, y1)));
+        x_high = _mm_max_epi16(x_high, _mm_max_epi16(x0, x1));
+        y_high = _mm_max_epi16(y_high, _mm_max_epi16(y0, y1));
+        const __m128i dx = _mm_subs_epi16(x1, x0), dy = _mm_subs_epi16(y1, y0);
+        step = _mm_max_epi16(step, _mm_max_epi16(_mm_max_epi16(dx, _mm_subs_epi16(zero, dx)),
+                                                 _mm_max_epi16(dy, _mm_subs_epi16(zero, dy))));
+    }
+    if (k > 0) {
+        // The lanes' extremes: a box test of them all at once, then the step.
+        const __m128i limits = _mm_set1_epi16(0);
+        const __m128i off = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(low, limits),
+                                                      _mm_cmpgt_epi16(x_high, _mm_set1_epi16(kWidth - 1))),
+                                         _mm_cmpgt_epi16(y_high, _mm_set1_epi16(kHeight - 1)));
+        if (_mm_movemask_epi8(off)) return -1;
+        alignas(16) std::int16_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), step);
+        for (const std::int16_t v : lanes) reach = std::max<int>(reach, v);
+    }
+#endif
+    auto on_page = [](i64 x, i64 y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; };
+    if (!on_page(xs[k], ys[k])) return -1;
+    for (; k < n; ++k) {
+        const i64 x = xs[k + 1], y = ys[k + 1];
+        if (!on_page(x, y)) return -1;
+        reach = std::max({reach, static_cast<int>(std::llabs(x - xs[k])), static_cast<int>(std::llabs(y - ys[k]))});
+    }
+    return reach;
+}
+
 }  // namespace
 
 void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
@@ -214,6 +280,25 @@ void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     if (static_cast<unsigned>(dx + kShort) <= 2u * kShort && static_cast<unsigned>(dy + kShort) <= 2u * kShort)
         return short_line(from, dx, dy, rgb);
     on_page(from, dx, dy, rgb);
+}
+
+void draw_strip(Page& p, const int* xs, const int* ys, int n, std::uint32_t rgb) {
+    if (n <= 0) return;
+    // One colour throughout: the pieces may be drawn in any order, and only
+    // what they cover together counts.
+    const int reach = strip_reach(xs, ys, n);
+    if (reach < 0 || reach > kShortFew) {
+        for (int k = 0; k < n; ++k) draw_line(p, xs[k], ys[k], xs[k + 1], ys[k + 1], rgb);
+        return;
+    }
+    std::uint32_t* const page = &p.px[0][0];
+    // Pieces of a pixel or less cover just their ends: the strip's points.
+    if (reach <= 1) {
+        for (int k = 0; k <= n; ++k) page[ys[k] * kWidth + xs[k]] = rgb;
+        return;
+    }
+    if (reach == 2) return short_pieces<2>(page, xs, ys, n, rgb);
+    short_pieces<kShortFew>(page, xs, ys, n, rgb);
 }
 
 void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint32_t rgb) {

@@ -37,6 +37,9 @@ void defer_clear(DeferredClear& d);
 void clear_deferred(Page& p, DeferredClear& d, int from, int to);
 
 void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb);
+// The lines from point k to point k + 1 of xs, ys for 0 <= k < n, all in
+// one colour: the same pixels as n draw_line calls.
+void draw_strip(Page& p, const int* xs, const int* ys, int n, std::uint32_t rgb);
 void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint32_t rgb);
 // pts holds n (x, y) pairs; the polygon closes from the last back to the first.
 void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);

@@ -278,8 +278,8 @@ void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky
 
 #endif
 
-// Flattened: a segment's 100 pieces are drawn in the loop itself, not
-// through a call per line.
+// Flattened: a segment's evaluation and its strip of 100 lines are worked
+// in the loop itself, not through calls.
 [[gnu::flatten]] void BSpline::SplineCiz() const {
     if (NoktaSayisi < 4) return;
     for (int i = 0; i < NoktaSayisi - 3; ++i) {
@@ -288,12 +288,14 @@ void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky
             X[j] = Noktalar[i + j].getX();
             Y[j] = Noktalar[i + j].getY();
         }
-        // All piece ends first, then the lines: the evaluation runs without
-        // a call in between, and each piece starts where the last one ended.
+        // All piece ends first, then the lines as one strip: the evaluation
+        // runs without a call in between, each piece starts where the last
+        // one ended, and the layer looks at the strip's extent once, not at
+        // each piece's.
         int xs[kSplinePieces + 1], ys[kSplinePieces + 1];
         spline_segment(spline_coefficients(X), spline_coefficients(Y), xs, ys);
         setcolor(i % 2 == 0 ? LIGHTRED : YELLOW);
-        for (int n = 0; n < kSplinePieces; ++n) line(xs[n], ys[n], xs[n + 1], ys[n + 1]);
+        line_strip(kSplinePieces, xs, ys);
     }
 }
 

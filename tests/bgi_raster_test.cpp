@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -297,6 +298,39 @@ TEST(Calls, ClearedPageDrawsAndShowsAsClearedAtOnce) {
     EXPECT_EQ(ascii(bgi::page(1), 8, 6), want);
     EXPECT_EQ(count_ink(bgi::page(1)) + count_ink(bgi::page(1), 0x00FF00), 16 + 8);
     setvisualpage(0);
+}
+
+TEST(Calls, LineStripDrawsItsLines) {
+    for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
+    setvisualpage(0);
+    setcolor(WHITE);
+    int xs[] = {1, 3, 3, 9, 20, -4}, ys[] = {1, 2, 6, 6, 30, 31};
+    // Straight after a clear, whose rows wait, and on a page ready to draw.
+    for (int active : {1, 2}) {
+        setactivepage(active);
+        clearviewport();
+        if (active == 2) line(1, 1, 1, 1);  // the clear finished, a pixel the strip covers
+        line_strip(5, xs, ys);
+    }
+    setactivepage(3);
+    clearviewport();
+    for (int k = 0; k < 5; ++k) line(xs[k], ys[k], xs[k + 1], ys[k + 1]);
+    setvisualpage(3);
+    setvisualpage(0);
+    EXPECT_GT(count_ink(bgi::page(3)), 20);
+    for (int active : {1, 2}) {
+        setvisualpage(active);  // finishes what the page's clear still owes
+        EXPECT_EQ(std::memcmp(&bgi::page(active), &bgi::page(3), sizeof(Page)), 0) << active;
+    }
+    setvisualpage(0);
+
+    // No pieces, no pixels.
+    fresh(1);
+    setactivepage(1);
+    line_strip(0, xs, ys);
+    line_strip(-2, xs, ys);
+    EXPECT_EQ(count_ink(bgi::page(1)), 0);
+    setactivepage(0);
 }
 
 TEST(Calls, FillpolyFillsThenOutlines) {

@@ -1,13 +1,15 @@
 // The rasterizer's fast paths against its general ones and against the
 // rules themselves: a small polygon against the same polygon padded past
 // eight corners, fills of every kind against the even-odd rule pixel by
-// pixel, and on-page lines (branch-free walk) against the exact line formula.
+// pixel, on-page lines (branch-free walk) against the exact line formula,
+// and strips of lines against the same lines one by one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -230,6 +232,44 @@ TEST(RasterPaths, OnPageLinesFollowTheExactFormula) {
         expected_line(fresh(1), x0, y0, x1, y1);
         ASSERT_EQ(std::memcmp(&bgi::page(0), &bgi::page(1), sizeof(Page)), 0)
             << x0 << "," << y0 << " - " << x1 << "," << y1;
+    }
+}
+
+TEST(RasterPaths, StripsCoverWhatTheirLinesCover) {
+    // Walks of every step bound around the short paths' limits, of lengths
+    // around the eight-piece blocks, on the page, across its edges and with
+    // a point far off it; each drawn as a strip and as its lines.
+    struct Case {
+        int start_x, start_y, step, pieces;
+        int far_at = -1, far_x = 0;  // point far_at moved to x = far_x
+    };
+    const Case cases[] = {
+        {400, 300, 0, 100}, {400, 300, 1, 100}, {400, 300, 2, 100}, {400, 300, 3, 100},
+        {400, 300, 4, 100}, {400, 300, 5, 100}, {400, 300, 9, 100}, {400, 300, 40, 100},
+        {400, 300, 2, 0},   {400, 300, 2, 1},   {400, 300, 2, 7},   {400, 300, 2, 8},
+        {400, 300, 2, 9},   {400, 300, 1, 16},  {400, 300, 4, 17},
+        {2, 2, 3, 100},     {797, 597, 3, 100}, {400, 1, 1, 100},   {798, 300, 1, 100},
+        // Beyond 16 bits: 65936 is 400 once its high bits are dropped.
+        {400, 300, 1, 100, 50, 65936}, {400, 300, 1, 100, 0, -65136}, {400, 300, 2, 9, 9, 40000},
+        {400, 300, 1, 100, 99, INT_MAX}, {400, 300, 3, 100, 3, INT_MIN},
+        // A pixel off the page, one step from the points before it.
+        {799, 300, 0, 100, 100, 800}, {799, 300, 0, 100, 40, 800}, {0, 300, 0, 5, 0, -1},
+    };
+    std::mt19937 rng(7);
+    for (const Case& c : cases) {
+        std::uniform_int_distribution<int> step(-c.step, c.step);
+        for (int trial = 0; trial < 20; ++trial) {
+            std::vector<int> xs(c.pieces + 1), ys(c.pieces + 1);
+            xs[0] = c.start_x, ys[0] = c.start_y;
+            for (int k = 1; k <= c.pieces; ++k) xs[k] = xs[k - 1] + step(rng), ys[k] = ys[k - 1] + step(rng);
+            if (c.far_at >= 0) xs[c.far_at] = c.far_x;
+            bgi::draw_strip(fresh(0), xs.data(), ys.data(), c.pieces, 0xFFFFFF);
+            Page& lines = fresh(1);
+            for (int k = 0; k < c.pieces; ++k) bgi::draw_line(lines, xs[k], ys[k], xs[k + 1], ys[k + 1], 0xFFFFFF);
+            ASSERT_EQ(std::memcmp(&bgi::page(0), &bgi::page(1), sizeof(Page)), 0)
+                << "from " << c.start_x << "," << c.start_y << " step " << c.step << " pieces " << c.pieces
+                << " trial " << trial;
+        }
     }
 }
 
