@@ -67,15 +67,29 @@ bool facing(const Point3& p00, const Point3& p01, const Point3& p10, float& c) {
 
 using Pixels = Pixel[kPatchSize][kPatchSize];
 
-void draw_face(const Pixels& corner, int i, int j) {
+// Each cell's cosine, 0 for one not turned toward the viewer (strictly, so
+// edge-on ones stay out) or whose normal has no direction.
+using Cosines = float[kLast][kLast];
+
+// All of them before any is drawn: a cell's square root and division wait
+// on a long chain of roundings, and with no drawing in between, those of
+// many cells overlap.
+void face_cosines(Cosines& out) {
+    for (int i = 0; i < kLast; ++i)
+        for (int j = 0; j < kLast; ++j) {
+            float c;
+            out[i][j] = facing(transformed[i][j], transformed[i][j + 1], transformed[i + 1][j], c) && c > 0 ? c : 0;
+        }
+}
+
+void draw_face(const Pixels& corner, const Cosines& cosine, int i, int j) {
     const Pixel& c00 = corner[i][j];
     const Pixel& c10 = corner[i + 1][j];
     const Pixel& c11 = corner[i + 1][j + 1];
     const Pixel& c01 = corner[i][j + 1];
     if (!c00.ok || !c10.ok || !c11.ok || !c01.ok) return;
-    float c;
-    // Only faces turned toward the viewer; strictly, so edge-on ones stay out.
-    if (!facing(transformed[i][j], transformed[i][j + 1], transformed[i + 1][j], c) || !(c > 0)) return;
+    const float c = cosine[i][j];
+    if (!(c > 0)) return;
     const int green = static_cast<int>(200 * static_cast<double>(c));
     const int blue = static_cast<int>(100 * static_cast<double>(c));
     Renk(0x4000000 + blue * 65536 + green * 256 + 255);
@@ -154,8 +168,10 @@ void draw_patch() {
                 Pixel& c = pixel[i][j];
                 c.ok = face_corner(transformed[i][j], c.x, c.y);
             }
+        Cosines cosine;
+        face_cosines(cosine);
         for (int i = 0; i < kLast; ++i)
-            for (int j = 0; j < kLast; ++j) draw_face(pixel, i, j);
+            for (int j = 0; j < kLast; ++j) draw_face(pixel, cosine, i, j);
     }
 
     // White stays the current colour at the end of every pass, edges or not.
