@@ -297,7 +297,9 @@ void draw_strip(Page& p, const int* xs, const int* ys, int n, std::uint32_t rgb)
         for (int k = 0; k <= n; ++k) page[ys[k] * kWidth + xs[k]] = rgb;
         return;
     }
+    // Otherwise as few slots as the longest piece needs.
     if (reach == 2) return short_pieces<2>(page, xs, ys, n, rgb);
+    if (reach == 3) return short_pieces<3>(page, xs, ys, n, rgb);
     short_pieces<kShortFew>(page, xs, ys, n, rgb);
 }
 
