@@ -1,5 +1,7 @@
 #include "beziercurve/editor.h"
 
+#include <algorithm>
+
 #include "common/bezier.h"
 #include "common/drawing.h"
 
@@ -111,6 +113,8 @@ constexpr CurveWeights kWeights = curve_weights();
 
     if (egri == Egri::Duz) {
         setcolor(LIGHTRED);
+        // One strip when no point is skipped, as from int control points.
+        if (std::all_of(ok, ok + kSegments + 1, [](bool b) { return b; })) return dogru_strip(kSegments, X, Y);
         for (int n = 0; n < kSegments; ++n)
             if (ok[n] && ok[n + 1]) dogru(X[n], Y[n], X[n + 1], Y[n + 1]);
         return;
