@@ -97,7 +97,8 @@ void BM_Strips100(benchmark::State& state) {
             if (strips) {
                 bgi::draw_strip(bgi::page(1), px, py, 100, 0xFFFFFF);
             } else {
-                for (int k = 0; k < 100; ++k) bgi::draw_line(bgi::page(1), px[k], py[k], px[k + 1], py[k + 1], 0xFFFFFF);
+                for (int k = 0; k < 100; ++k)
+                    bgi::draw_line(bgi::page(1), px[k], py[k], px[k + 1], py[k + 1], 0xFFFFFF);
             }
         }
     state.SetItemsProcessed(state.iterations() * 100 * 100);

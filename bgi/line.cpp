@@ -242,8 +242,7 @@ int strip_reach(const int* xs, const int* ys, int n) {
     }
     if (k > 0) {
         // The lanes' extremes: a box test of them all at once, then the step.
-        const __m128i limits = _mm_set1_epi16(0);
-        const __m128i off = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(low, limits),
+        const __m128i off = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(low, zero),
                                                       _mm_cmpgt_epi16(x_high, _mm_set1_epi16(kWidth - 1))),
                                          _mm_cmpgt_epi16(y_high, _mm_set1_epi16(kHeight - 1)));
         if (_mm_movemask_epi8(off)) return -1;
