@@ -167,20 +167,28 @@ constexpr ShortLines make_short_lines() {
 
 constexpr ShortLines kShortLines = make_short_lines();
 
+// Where the run of the line from `from` by (dx, dy), both within kShort,
+// starts, and its slots. A line and its reverse cover the same pixels:
+// dx < 0 is the line back from the other end.
+struct Run {
+    std::uint32_t* base;
+    const std::int16_t* slot;
+};
+
+inline Run short_run(std::uint32_t* from, int dx, int dy) {
+    const bool back = dx < 0;
+    return {back ? from + dy * kWidth + dx : from, kShortLines.offset[back ? -dx : dx][(back ? -dy : dy) + kShort]};
+}
+
 // The line from `from` by (dx, dy), both within kShort.
 inline void short_line(std::uint32_t* from, int dx, int dy, std::uint32_t rgb) {
-    // A line and its reverse cover the same pixels: dx < 0 is the line
-    // back from the other end.
-    const bool back = dx < 0;
-    std::uint32_t* const base = back ? from + dy * kWidth + dx : from;
-    dx = back ? -dx : dx;
-    dy = back ? -dy : dy;
-    const std::int16_t* const o = kShortLines.offset[dx][dy + kShort];
+    const Run r = short_run(from, dx, dy);
 #pragma GCC unroll 16
-    for (int k = 0; k <= kShortFew; ++k) base[o[k]] = rgb;
-    if (dx <= kShortFew && static_cast<unsigned>(dy + kShortFew) <= 2u * kShortFew) return;
+    for (int k = 0; k <= kShortFew; ++k) r.base[r.slot[k]] = rgb;
+    constexpr unsigned kFew = 2u * kShortFew;
+    if (static_cast<unsigned>(dx + kShortFew) <= kFew && static_cast<unsigned>(dy + kShortFew) <= kFew) return;
 #pragma GCC unroll 16
-    for (int k = kShortFew + 1; k <= kShort; ++k) base[o[k]] = rgb;
+    for (int k = kShortFew + 1; k <= kShort; ++k) r.base[r.slot[k]] = rgb;
 }
 
 // A line with an end off the page.
@@ -205,15 +213,9 @@ inline void short_line(std::uint32_t* from, int dx, int dy, std::uint32_t rgb) {
 template <int kReach>
 void short_pieces(std::uint32_t* page, const int* xs, const int* ys, int n, std::uint32_t rgb) {
     for (int k = 0; k < n; ++k) {
-        int dx = xs[k + 1] - xs[k], dy = ys[k + 1] - ys[k];
-        std::uint32_t* const from = page + ys[k] * kWidth + xs[k];
-        const bool back = dx < 0;
-        std::uint32_t* const base = back ? from + dy * kWidth + dx : from;
-        dx = back ? -dx : dx;
-        dy = back ? -dy : dy;
-        const std::int16_t* const o = kShortLines.offset[dx][dy + kShort];
+        const Run r = short_run(page + ys[k] * kWidth + xs[k], xs[k + 1] - xs[k], ys[k + 1] - ys[k]);
 #pragma GCC unroll 16
-        for (int j = 0; j <= kReach; ++j) base[o[j]] = rgb;
+        for (int j = 0; j <= kReach; ++j) r.base[r.slot[j]] = rgb;
     }
 }
 
