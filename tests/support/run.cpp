@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -31,6 +34,19 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+// The directories this process made. They go when it ends, unless one of
+// its tests failed: then they stay, for a look at what the program left.
+std::vector<std::string>& made_dirs() {
+    static auto* dirs = new std::vector<std::string>;
+    return *dirs;
+}
+
+void remove_made_dirs() {
+    if (!::testing::UnitTest::GetInstance()->Passed()) return;
+    std::error_code ignored;
+    for (const auto& d : made_dirs()) std::filesystem::remove_all(d, ignored);
+}
+
 }  // namespace
 
 std::string make_temp_dir() {
@@ -39,6 +55,8 @@ std::string make_temp_dir() {
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) return "";
+    if (made_dirs().empty()) std::atexit(remove_made_dirs);
+    made_dirs().push_back(buf.data());
     return buf.data();
 }
 

@@ -7,7 +7,8 @@
 //   EXPECT_EQ(p.at(300, 500), 0xFFFFFFu);
 //
 // Each run gets a fresh directory (the working directory of the program),
-// holding the script, the trace and any pictures it writes.
+// holding the script, the trace and any pictures it writes; it is kept
+// only when a test fails.
 #pragma once
 
 #include <sys/types.h>
@@ -42,7 +43,8 @@ struct RunResult {
     Picture picture(const std::string& file) const { return read_png(dir + "/" + file); }
 };
 
-// A new, empty directory under TMPDIR (or /tmp).
+// A new, empty directory under TMPDIR (or /tmp). It is removed when the
+// process ends, unless a test of it failed.
 std::string make_temp_dir();
 
 // Path of a built program (from BGI_BIN_DIR).
