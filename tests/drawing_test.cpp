@@ -13,13 +13,15 @@ namespace {
 
 TEST(DogruStrip, DrawsWhatItsDogruLinesDraw) {
     // Longer than a run of the helper, and shorter; steps of every size the
-    // strip's paths take; a point flipped past INT_MAX.
+    // strip's paths take; points flipped past INT_MAX, up to and at the last
+    // y whose flip does not saturate.
     struct Case {
         int pieces, step;
         int far_at = -1, far_y = 0;
     };
     const Case cases[] = {{0, 1}, {1, 1}, {127, 1}, {128, 1}, {129, 2}, {300, 1}, {300, 3}, {300, 9},
-                          {300, 1, 200, INT_MIN}, {300, 2, 128, -5}};
+                          {300, 1, 200, INT_MIN}, {300, 1, 6, INT_MIN + 600}, {300, 1, 7, INT_MIN + 601},
+                          {300, 1, 299, INT_MIN + 599}, {300, 2, 128, -5}};
     std::mt19937 rng(3);
     setvisualpage(0);
     for (const Case& c : cases) {
