@@ -57,7 +57,28 @@ void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, 
 void BezPixels(const float* xs, const float* ys, const BezWeights* w, int n, int* px, int* py, bool* ok) {
 #if defined(__SSE2__)
     const Packed c(xs, ys);
-    for (int k = 0; k < n; ++k) {
+    int k = 0;
+    // Two points at a time, one coordinate of both in each register: the
+    // same products and sums, lane by lane, with no weight broadcast.
+    const __m128d cx[4] = {_mm_set1_pd(xs[0]), _mm_set1_pd(xs[1]), _mm_set1_pd(xs[2]), _mm_set1_pd(xs[3])};
+    const __m128d cy[4] = {_mm_set1_pd(ys[0]), _mm_set1_pd(ys[1]), _mm_set1_pd(ys[2]), _mm_set1_pd(ys[3])};
+    for (; k + 2 <= n; k += 2) {
+        const __m128d a01 = _mm_loadu_pd(&w[k].w0), a23 = _mm_loadu_pd(&w[k].w2);
+        const __m128d b01 = _mm_loadu_pd(&w[k + 1].w0), b23 = _mm_loadu_pd(&w[k + 1].w2);
+        const __m128d w0 = _mm_unpacklo_pd(a01, b01), w1 = _mm_unpackhi_pd(a01, b01);
+        const __m128d w2 = _mm_unpacklo_pd(a23, b23), w3 = _mm_unpackhi_pd(a23, b23);
+        auto sum = [&](const __m128d* c4) {
+            return _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(w0, c4[0]), _mm_mul_pd(w1, c4[1])), _mm_mul_pd(w2, c4[2])),
+                              _mm_mul_pd(w3, c4[3]));
+        };
+        const __m128d vx = sum(cx), vy = sum(cy);
+        const int pass = _mm_movemask_pd(in_pixel_range(vx)) & _mm_movemask_pd(in_pixel_range(vy));
+        ok[k] = pass & 1;
+        ok[k + 1] = pass >> 1;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(px + k), _mm_cvttpd_epi32(vx));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(py + k), _mm_cvttpd_epi32(vy));
+    }
+    for (; k < n; ++k) {
         const __m128d v = c.at(w[k]);
         // to_pixel's test on both lanes at once, then one truncating
         // conversion for the two (its result unused when a lane fails).
