@@ -134,9 +134,11 @@ static_assert(exact_up_to(kWidth - 1, [](std::uint64_t da) { return 2 * da * da 
 // beyond its length. Such a line is a fixed run of stores: no loop, and no
 // branch on its direction or exact length, which follow no pattern from
 // one line to the next. Lines within kShortFew pixels a side (the pieces
-// of a curve) stop after the first kShortFew + 1 slots.
+// of a curve) stop after the first kShortFew + 1 slots, and lines within
+// kShortMid (most edges of a mesh) after kShortMid + 1.
 constexpr int kShort = 15;
 constexpr int kShortFew = 4;
+constexpr int kShortMid = 13;
 
 static_assert(kShort * (kWidth + 1) <= INT16_MAX);
 
@@ -188,7 +190,11 @@ inline void short_line(std::uint32_t* from, int dx, int dy, std::uint32_t rgb) {
     constexpr unsigned kFew = 2u * kShortFew;
     if (static_cast<unsigned>(dx + kShortFew) <= kFew && static_cast<unsigned>(dy + kShortFew) <= kFew) return;
 #pragma GCC unroll 16
-    for (int k = kShortFew + 1; k <= kShort; ++k) r.base[r.slot[k]] = rgb;
+    for (int k = kShortFew + 1; k <= kShortMid; ++k) r.base[r.slot[k]] = rgb;
+    constexpr unsigned kMid = 2u * kShortMid;
+    if (static_cast<unsigned>(dx + kShortMid) <= kMid && static_cast<unsigned>(dy + kShortMid) <= kMid) return;
+#pragma GCC unroll 16
+    for (int k = kShortMid + 1; k <= kShort; ++k) r.base[r.slot[k]] = rgb;
 }
 
 // A line with an end off the page.
