@@ -82,19 +82,34 @@ void face_cosines(Cosines& out) {
         }
 }
 
-void draw_face(const Pixels& corner, const Cosines& cosine, int i, int j) {
+// Whether each cell is filled: all four corners have pixels and it faces
+// the viewer.
+using Filled = bool[kLast][kLast];
+
+void filled_cells(const Pixels& corner, const Cosines& cosine, Filled& out) {
+    for (int i = 0; i < kLast; ++i)
+        for (int j = 0; j < kLast; ++j)
+            out[i][j] = corner[i][j].ok && corner[i + 1][j].ok && corner[i + 1][j + 1].ok && corner[i][j + 1].ok &&
+                        cosine[i][j] > 0;
+}
+
+void draw_face(const Pixels& corner, const Cosines& cosine, const Filled& filled, int i, int j) {
+    if (!filled[i][j]) return;
     const Pixel& c00 = corner[i][j];
     const Pixel& c10 = corner[i + 1][j];
     const Pixel& c11 = corner[i + 1][j + 1];
     const Pixel& c01 = corner[i][j + 1];
-    if (!c00.ok || !c10.ok || !c11.ok || !c01.ok) return;
     const float c = cosine[i][j];
-    if (!(c > 0)) return;
     const int green = static_cast<int>(200 * static_cast<double>(c));
     const int blue = static_cast<int>(100 * static_cast<double>(c));
     Renk(0x4000000 + blue * 65536 + green * 256 + 255);
     int corners[8] = {c00.x, c00.y, c10.x, c10.y, c11.x, c11.y, c01.x, c01.y};
-    fillpoly(4, corners);
+    // The next cell along j and the next along i, when filled, outline the
+    // side they share with this one after their own fill, between the same
+    // two corners: this cell's drawing of it would not show.
+    const unsigned shared = (j + 1 < kLast && filled[i][j + 1] ? 1u << 2 : 0u) |  // c11 to c01
+                            (i + 1 < kLast && filled[i + 1][j] ? 1u << 1 : 0u);   // c10 to c11
+    fillpoly_sharing(4, corners, shared);
 }
 
 void draw_edge(const Pixel& a, const Pixel& b) {
@@ -170,8 +185,10 @@ void draw_patch() {
             }
         Cosines cosine;
         face_cosines(cosine);
+        Filled filled;
+        filled_cells(pixel, cosine, filled);
         for (int i = 0; i < kLast; ++i)
-            for (int j = 0; j < kLast; ++j) draw_face(pixel, cosine, i, j);
+            for (int j = 0; j < kLast; ++j) draw_face(pixel, cosine, filled, i, j);
     }
 
     // White stays the current colour at the end of every pass, edges or not.

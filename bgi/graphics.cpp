@@ -288,18 +288,17 @@ namespace {
 // fillpoly on a page whose clear waits: the fill writes the black of its
 // rows with it, then the outline's rows (the corners' rows included) are
 // cleared before it is drawn.
-[[gnu::noinline, gnu::cold]] void fill_on_deferred(State& s, Page& p, int* points, int n) {
+[[gnu::noinline, gnu::cold]] void fill_on_deferred(State& s, Page& p, int* points, int n, unsigned shared) {
     DeferredClear& d = *s.active_deferred;
     fill_polygon(p, points, n, s.fill_rgb, d);
     int top = points[1], bottom = points[1];
     for (int i = 1; i < n; ++i) top = std::min(top, points[2 * i + 1]), bottom = std::max(bottom, points[2 * i + 1]);
     clear_deferred(p, d, top, bottom < kHeight ? bottom + 1 : kHeight);
     s.settle();
-    draw_polygon(p, points, n, s.line_rgb);
+    draw_polygon(p, points, n, s.line_rgb, shared);
 }
-}  // namespace
 
-void fillpoly(int n, int* points) {
+inline void fill_and_outline(int n, int* points, unsigned shared) {
     State& s = state();
     if (trace().on()) [[unlikely]] {
         // The count, then the corners as passed.
@@ -316,8 +315,13 @@ void fillpoly(int n, int* points) {
     Page* p = s.ready;
     if (!p) [[unlikely]] {
         p = &canvas(s);
-        if (s.active_deferred->count) return fill_on_deferred(s, *p, points, n);
+        if (s.active_deferred->count) return fill_on_deferred(s, *p, points, n, shared);
     }
     fill_polygon(*p, points, n, s.fill_rgb);
-    draw_polygon(*p, points, n, s.line_rgb);
+    draw_polygon(*p, points, n, s.line_rgb, shared);
 }
+}  // namespace
+
+void fillpoly(int n, int* points) { fill_and_outline(n, points, 0); }
+
+void fillpoly_sharing(int n, int* points, unsigned shared) { fill_and_outline(n, points, shared); }

@@ -62,3 +62,11 @@ void rectangle(int left, int top, int right, int bottom);
 // Fills the interior (even-odd) in the fill colour, then draws the closed
 // outline in the current colour. n < 1 or a null array draws nothing.
 void fillpoly(int n, int* points);
+// Not a BGI call: fillpoly, less the outline sides flagged in `shared` (bit
+// k: the side from corner k to corner k + 1, the last one closing the
+// polygon; from the 33rd side on every side is drawn). For sides that a
+// later call of the same pass draws again, between the same two corners,
+// before anything reads the page: each of their pixels ends up as that
+// later drawing leaves it, so the page is what fillpoly would leave. Traced
+// as that fillpoly.
+void fillpoly_sharing(int n, int* points, unsigned shared);

@@ -317,10 +317,12 @@ void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint
     draw_line(p, left, bottom, left, top, rgb);
 }
 
-void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
+void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb, unsigned skip) {
     if (n < 1) return;
-    for (int i = 0; i + 1 < n; ++i) draw_line(p, pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], rgb);
-    draw_line(p, pts[2 * n - 2], pts[2 * n - 1], pts[0], pts[1], rgb);
+    auto drawn = [skip](int side) { return side >= 32 || !(skip >> side & 1); };
+    for (int i = 0; i + 1 < n; ++i)
+        if (drawn(i)) draw_line(p, pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], rgb);
+    if (drawn(n - 1)) draw_line(p, pts[2 * n - 2], pts[2 * n - 1], pts[0], pts[1], rgb);
 }
 
 }  // namespace bgi

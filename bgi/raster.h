@@ -42,7 +42,9 @@ void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb);
 void draw_strip(Page& p, const int* xs, const int* ys, int n, std::uint32_t rgb);
 void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint32_t rgb);
 // pts holds n (x, y) pairs; the polygon closes from the last back to the first.
-void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);
+// The sides flagged in skip are left out (bit k: the side from point k to
+// point k + 1; the 33rd side and those after it are always drawn).
+void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb, unsigned skip = 0);
 void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);
 // The same on a page with rows in d: every row of the fill's rows is cleared
 // for real first, or, for a polygon wholly on the page, as it is filled.

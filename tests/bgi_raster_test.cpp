@@ -361,4 +361,40 @@ TEST(Calls, FillpolyFillsThenOutlines) {
     EXPECT_EQ(count_ink(bgi::page(0)), 1);
 }
 
+TEST(Calls, FillpolySharingLeavesOutItsSharedSides) {
+    for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
+    setvisualpage(0);
+    setcolor(WHITE);
+    setfillstyle(SOLID_FILL, GREEN);
+    // Sides 1 and 2 (from corner 1 to 2 and from 2 to 3) left out, straight
+    // after a clear (rows waiting) and on a page ready to draw.
+    int quad[] = {1, 1, 6, 1, 6, 4, 1, 4};
+    const std::vector<std::string> open = {"........", ".######.", ".#oooo..", ".#oooo..", ".#......", "........"};
+    for (int active : {1, 2}) {
+        setactivepage(active);
+        if (active == 1) clearviewport();
+        fillpoly_sharing(4, quad, 0b0110);
+        setvisualpage(active);  // finishes what the page's clear still owes
+        EXPECT_EQ(ascii(bgi::page(active), 8, 6), open) << active;
+    }
+    // No side shared: fillpoly itself.
+    fresh(3);
+    setactivepage(3);
+    fillpoly_sharing(4, quad, 0);
+    EXPECT_EQ(ascii(bgi::page(3), 8, 6),
+              (std::vector<std::string>{"........", ".######.", ".#oooo#.", ".#oooo#.", ".######.", "........"}));
+
+    // Bits name the first 32 sides only: corner 0 repeated 32 times, so
+    // that the 33rd side is the right-hand one, drawn whatever the mask.
+    std::vector<int> many;
+    for (int k = 0; k < 32; ++k) many.insert(many.end(), {1, 1});
+    many.insert(many.end(), {6, 1, 6, 4, 1, 4});
+    fresh(3);
+    fillpoly_sharing(35, many.data(), ~0u);
+    EXPECT_EQ(ascii(bgi::page(3), 8, 6),
+              (std::vector<std::string>{"........", ".#oooo#.", ".#oooo#.", ".#oooo#.", ".######.", "........"}));
+    setvisualpage(0);
+    setactivepage(0);
+}
+
 }  // namespace

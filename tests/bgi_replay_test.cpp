@@ -34,15 +34,25 @@ std::string shot(const std::string& dir, int n) {
 }
 
 // Fill, outlines, rectangles, both pages and a changing view: every page the
-// run showed must come back from its trace alone.
+// run showed must come back from its trace alone. bezier_surface leaves out
+// the outline sides that a later cell draws again; turned so that some cells
+// face away, with its edges off and on and its perspective on, it must still
+// show what its traced fillpoly calls draw.
 TEST(Replay, PagesEqualTheRunsOwnShots) {
-    for (const char* program : {"surface_view", "drag_overlap"}) {
+    const struct {
+        const char* program;
+        const char* script;
+    } cases[] = {
+        {"surface_view", "down 57 15\nup 57 15\npass\ndown 300 400\nmove 250 420\npass\nmove 150 470\nup 150 470\npass 2\n"},
+        {"drag_overlap", "down 57 15\nup 57 15\npass\ndown 300 400\nmove 250 420\npass\nmove 150 470\nup 150 470\npass 2\n"},
+        {"bezier_surface",
+         "down 57 15\nup 57 15\ndown 85 15\nup 85 15\ndown 43 15\nup 43 15\ndown 300 300\nmove 200 330\n"
+         "up 200 330\npass\ndown 71 15\nup 71 15\npass\ndown 85 15\nup 85 15\npass 2\n"},
+    };
+    for (const auto& [program, script] : cases) {
         SCOPED_TRACE(program);
         const std::string shots = make_temp_dir();
-        RunResult run = run_program(program,
-                                    "down 57 15\nup 57 15\npass\ndown 300 400\nmove 250 420\npass\n"
-                                    "move 150 470\nup 150 470\npass 2\n",
-                                    {"BGI_SHOTS=" + shots});
+        RunResult run = run_program(program, script, {"BGI_SHOTS=" + shots});
         ASSERT_EQ(run.status, 1) << run.err;
         const std::string out = make_temp_dir();
         const Output o = replay(run.dir + "/trace --png " + out);
