@@ -206,10 +206,20 @@ void compute_faces_sse2(const Grid& view, const PointPixels& pixels, Faces& out)
     return face_of(Side::toward, static_cast<int>(255 * static_cast<double>(c)));
 }
 
+// Whether quad (i2, j2) is filled after quad (i, j) of pass `side`: the
+// away pass comes first, and within a pass i is outer and j inner.
+bool filled_later(const Faces& faces, Side side, int i, int j, int i2, int j2) {
+    const Side other = faces[i2][j2].side;
+    // In the other pass (later only if that is the toward pass), or in none.
+    if (other != side) return other == Side::toward;
+    return i2 > i || (i2 == i && j2 > j);
+}
+
 // One fill pass over all quads of one side, i outer and j inner.
 void fill_pass(const PointPixels& pixels, const Faces& faces, Side side) {
     for (int i = 0; i < kRing; ++i) {
         const int next = (i + 1) % kRing;
+        const int previous = (i + kRing - 1) % kRing;
         for (int j = 0; j < kAlong - 1; ++j) {
             const Face& face = faces[i][j];
             if (face.side != side) continue;
@@ -218,8 +228,16 @@ void fill_pass(const PointPixels& pixels, const Faces& faces, Side side) {
             const Pixel& p11 = pixels.corner[next][j + 1];
             const Pixel& p10 = pixels.corner[next][j];
             int corners[8] = {p00.x, p00.y, p01.x, p01.y, p11.x, p11.y, p10.x, p10.y};
+            // A side that the quad beyond it outlines after its own fill,
+            // between the same two corners, is left to that quad: this
+            // one's drawing of it would not show.
+            unsigned shared = 0;
+            if (filled_later(faces, side, i, j, previous, j)) shared |= 1u;                      // p00 to p01
+            if (j + 1 < kAlong - 1 && filled_later(faces, side, i, j, i, j + 1)) shared |= 2u;  // p01 to p11
+            if (filled_later(faces, side, i, j, next, j)) shared |= 4u;                          // p11 to p10
+            if (j > 0 && filled_later(faces, side, i, j, i, j - 1)) shared |= 8u;                // p10 to p00
             Renk(face.colour);
-            fillpoly(4, corners);
+            fillpoly_sharing(4, corners, shared);
         }
     }
 }
