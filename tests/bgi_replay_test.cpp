@@ -39,12 +39,14 @@ std::string shot(const std::string& dir, int n) {
 // face away, with its edges off and on and its perspective on, it must still
 // show what its traced fillpoly calls draw.
 TEST(Replay, PagesEqualTheRunsOwnShots) {
+    const char* const press_and_drag =
+        "down 57 15\nup 57 15\npass\ndown 300 400\nmove 250 420\npass\nmove 150 470\nup 150 470\npass 2\n";
     const struct {
         const char* program;
         const char* script;
     } cases[] = {
-        {"surface_view", "down 57 15\nup 57 15\npass\ndown 300 400\nmove 250 420\npass\nmove 150 470\nup 150 470\npass 2\n"},
-        {"drag_overlap", "down 57 15\nup 57 15\npass\ndown 300 400\nmove 250 420\npass\nmove 150 470\nup 150 470\npass 2\n"},
+        {"surface_view", press_and_drag},
+        {"drag_overlap", press_and_drag},
         {"bezier_surface",
          "down 57 15\nup 57 15\ndown 85 15\nup 85 15\ndown 43 15\nup 43 15\ndown 300 300\nmove 200 330\n"
          "up 200 330\npass\ndown 71 15\nup 71 15\npass\ndown 85 15\nup 85 15\npass 2\n"},
