@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -84,6 +87,78 @@ public:
     }
 };
 
+// ---- in a window --------------------------------------------------------------
+
+// One pass of the programs' frame loop: the other of pages 0 and 1 drawn,
+// then shown while the next one is drawn.
+void frame(int& page, const std::function<void()>& draw) {
+    kbhit();
+    page = 1 - page;
+    setactivepage(page);
+    clearviewport();
+    draw();
+    setvisualpage(page);
+}
+
+// Passes a second of frame(draw), over about `seconds`.
+double pass_rate(int& page, const std::function<void()>& draw, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point until = start + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(seconds));
+    long long passes = 0;
+    Clock::time_point now;
+    do {
+        frame(page, draw);
+        ++passes;
+        now = Clock::now();
+    } while (now < until);
+    return passes / std::chrono::duration<double>(now - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each scene in a window, in short turns with the bare loop (a page cleared
+// and put on the screen, nothing drawn) in this one process: a new process
+// meets the window system in another state, and rates from two processes
+// differ by more than the drawing costs.
+int window_rates(const char* filter) {
+    constexpr int kRounds = 11;
+    constexpr double kTurn = 0.25;  // seconds
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "--window needs a display (DISPLAY)\n");
+        return 2;
+    }
+    unsetenv("BGI_SCRIPT");
+    initwindow(800, 600);
+    int page = 0;
+    const std::function<void()> nothing = [] {};
+    pass_rate(page, nothing, 1.0);  // the window mapped and settled
+    std::printf("%-36s %10s %10s %8s %8s\n", "scene (passes/s in a window)", "bare", "ours", "ours/bare",
+                "lowest");
+    for (const Scene& s : scenes) {
+        if (filter && !std::strstr(s.name.c_str(), filter)) continue;
+        s.setup();
+        std::vector<double> bare, ours, ratio;
+        double before = pass_rate(page, nothing, kTurn);
+        for (int round = 0; round < kRounds; ++round) {
+            const double drawn = pass_rate(page, s.scene, kTurn);
+            const double after = pass_rate(page, nothing, kTurn);
+            bare.push_back(before);
+            ours.push_back(drawn);
+            ratio.push_back(2 * drawn / (before + after));
+            before = after;
+        }
+        std::printf("%-36s %10.0f %10.0f %8.2f %8.2f\n", s.name.c_str(), median(bare), median(ours), median(ratio),
+                    *std::min_element(ratio.begin(), ratio.end()));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void add_scene(const std::string& name, std::function<void()> setup, std::function<void()> scene) {
@@ -113,6 +188,9 @@ void add_scene(const std::string& name, std::function<void()> setup, std::functi
 }
 
 int scene_main(int argc, char** argv) {
+    // --window [NAME]: the window rates alone, of the scenes whose names
+    // hold NAME.
+    if (argc >= 2 && std::strcmp(argv[1], "--window") == 0) return window_rates(argc >= 3 ? argv[2] : nullptr);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SceneReporter reporter;

@@ -12,6 +12,11 @@
 // set every variable the scene reads. scene_main() runs them all, five
 // repetitions each, and ends with a table of ours/floor and SDL/ours per
 // scene, from the three timed once more in turns (bgi/replay/turns.h).
+//
+// With --window [NAME] as its first argument, a bench instead opens a window
+// and prints, for each scene whose name holds NAME, its passes a second in
+// the programs' own frame loop against the bare loop that only clears and
+// shows a page, the two in turns of a quarter second.
 #pragma once
 
 #include <functional>
