@@ -298,19 +298,21 @@ namespace {
     draw_polygon(p, points, n, s.line_rgb, shared);
 }
 
+// The count, then the corners as passed.
+[[gnu::noinline, gnu::cold]] void trace_fillpoly(int n, const int* points) {
+    static int args[4097];
+    int count = 1;
+    args[0] = n;
+    for (int i = 0; points && i < n && count + 2 <= 4097; ++i) {
+        args[count++] = points[2 * i];
+        args[count++] = points[2 * i + 1];
+    }
+    trace().call("fillpoly", args, count);
+}
+
 inline void fill_and_outline(int n, int* points, unsigned shared) {
     State& s = state();
-    if (trace().on()) [[unlikely]] {
-        // The count, then the corners as passed.
-        static int args[4097];
-        int count = 1;
-        args[0] = n;
-        for (int i = 0; points && i < n && count + 2 <= 4097; ++i) {
-            args[count++] = points[2 * i];
-            args[count++] = points[2 * i + 1];
-        }
-        trace().call("fillpoly", args, count);
-    }
+    if (trace().on()) [[unlikely]] trace_fillpoly(n, points);
     if (n < 1 || !points) return;
     Page* p = s.ready;
     if (!p) [[unlikely]] {
@@ -325,3 +327,7 @@ inline void fill_and_outline(int n, int* points, unsigned shared) {
 void fillpoly(int n, int* points) { fill_and_outline(n, points, 0); }
 
 void fillpoly_sharing(int n, int* points, unsigned shared) { fill_and_outline(n, points, shared); }
+
+void fillpoly_covered(int n, int* points) {
+    if (trace().on()) [[unlikely]] trace_fillpoly(n, points);
+}

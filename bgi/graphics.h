@@ -70,3 +70,8 @@ void fillpoly(int n, int* points);
 // later drawing leaves it, so the page is what fillpoly would leave. Traced
 // as that fillpoly.
 void fillpoly_sharing(int n, int* points, unsigned shared);
+// Not a BGI call: a fillpoly that a later fillpoly of the same pass draws
+// again, with the same corners, colours and fill style, before anything
+// reads the page. That later call writes every pixel this one would, so
+// this one draws nothing. Traced as that fillpoly.
+void fillpoly_covered(int n, int* points);

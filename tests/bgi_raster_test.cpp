@@ -397,4 +397,23 @@ TEST(Calls, FillpolySharingLeavesOutItsSharedSides) {
     setactivepage(0);
 }
 
+TEST(Calls, FillpolyCoveredDrawsNothing) {
+    for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
+    setcolor(WHITE);
+    setfillstyle(SOLID_FILL, GREEN);
+    int quad[] = {1, 1, 6, 1, 6, 4, 1, 4};
+    const std::vector<std::string> blank(6, "........");
+    // On a page ready to draw, and straight after a clear.
+    setactivepage(1);
+    fillpoly_covered(4, quad);
+    EXPECT_EQ(ascii(bgi::page(1), 8, 6), blank);
+    clearviewport();
+    fillpoly_covered(4, quad);
+    setvisualpage(1);
+    EXPECT_EQ(ascii(bgi::page(1), 8, 6), blank);
+    fillpoly_covered(0, nullptr);
+    setvisualpage(0);
+    setactivepage(0);
+}
+
 }  // namespace
