@@ -10,29 +10,6 @@
 // about 1.001, a little past P3.
 double Bez(const float* c, float t);
 
-// Both coordinates at each of the n parameters ts[k]: fx[k] = Bez(xs, ts[k])
-// and fy[k] = Bez(ys, ts[k]), bit for bit. The Bernstein weights depend on t
-// alone, so they are formed once for the two.
-void Bez2(const float* xs, const float* ys, const float* ts, int n, double* fx, double* fy);
-
-// Bez's four weights at one parameter, each in Bez's own products and order.
-// A curve drawn at the same parameters on every pass can take them from a
-// table built at compile time: the same roundings, once.
-struct BezWeights {
-    double w0, w1, w2, w3;
-};
-
-constexpr BezWeights bez_weights(float t) {
-    const double s = t;
-    const double u = 1.0 - s;
-    return {u * u * u, 3.0 * s * u * u, 3.0 * s * s * u, s * s * s};
-}
-
-// The pixels of the n points whose weights are w[0 .. n - 1]: ok[k] when
-// both coordinates (Bez's values at that parameter) pass to_pixel, and then
-// px[k], py[k] their truncations (otherwise unspecified).
-void BezPixels(const float* xs, const float* ys, const BezWeights* w, int n, int* px, int* py, bool* ok);
-
 // The curve editors' name for Bez.
 inline double f(const float* c, float t) { return Bez(c, t); }
 

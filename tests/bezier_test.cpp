@@ -3,18 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <limits>
-#include <memory>
-#include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/bezier.h"
-#include "common/pixel.h"
 
 namespace {
 
@@ -117,135 +109,6 @@ TEST(Degistir, CoincidingPointsPartAgain) {
     EXPECT_EQ(ys[3], 502.0f);
     EXPECT_EQ(xs[2], 705.0f);
     EXPECT_EQ(ys[2], 495.0f);
-}
-
-std::uint64_t bits(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-// The editors' parameters and random ones, with whole mouse-range points,
-// random floats of every size and the float extremes (overflow to infinity,
-// infinity times zero); each point set is taken as x with the next as y.
-struct Cases {
-    std::vector<float> ts;
-    std::vector<std::array<float, 4>> points;
-};
-
-Cases wide_cases() {
-    std::vector<float> ts;
-    float t = 0, t1 = static_cast<float>(t + 0.001);
-    ts.push_back(t1);
-    while (t < 0.999) {
-        const float t2 = static_cast<float>(t1 + 0.001);
-        ts.push_back(t2);
-        t = t1, t1 = t2;
-    }
-    EXPECT_EQ(ts.size(), 1001u);
-    std::mt19937 rng(99);
-    std::uniform_real_distribution<float> anywhere(-3, 4);
-    for (int n = 0; n < 500; ++n) ts.push_back(anywhere(rng));
-    ts.insert(ts.end(), {0.0f, 1.0f, -0.0f, 1e30f, -1e30f});
-
-    const float big = std::numeric_limits<float>::max();
-    const float inf = std::numeric_limits<float>::infinity();
-    std::vector<std::array<float, 4>> points = {
-        kX, kY, {0, 0, 0, 0}, {big, -big, big, big}, {inf, 0, 0, 0}, {0, 0, 0, -inf}, {1e-45f, -1e-45f, 3, 7}};
-    std::uniform_int_distribution<int> mouse(-1000, 66000);
-    std::uniform_real_distribution<float> mantissa(-1, 1);
-    std::uniform_int_distribution<int> exponent(-40, 40);
-    for (int n = 0; n < 200; ++n) {
-        std::array<float, 4> whole, wild;
-        for (int i = 0; i < 4; ++i) {
-            whole[i] = static_cast<float>(mouse(rng));
-            wild[i] = static_cast<float>(mantissa(rng) * std::pow(10.0, exponent(rng)));
-        }
-        points.push_back(whole);
-        points.push_back(wild);
-    }
-    return {ts, points};
-}
-
-// Bez2 against Bez itself, bit for bit.
-TEST(Bez2, EqualsBezBitForBit) {
-    const auto [ts, points] = wide_cases();
-    std::vector<double> fx(ts.size()), fy(ts.size());
-    for (size_t p = 0; p + 1 < points.size(); ++p) {
-        const std::array<float, 4>& xs = points[p];
-        const std::array<float, 4>& ys = points[p + 1];
-        Bez2(xs.data(), ys.data(), ts.data(), static_cast<int>(ts.size()), fx.data(), fy.data());
-        for (size_t k = 0; k < ts.size(); ++k) {
-            ASSERT_EQ(bits(fx[k]), bits(Bez(xs.data(), ts[k]))) << "points " << p << " x at t " << ts[k];
-            ASSERT_EQ(bits(fy[k]), bits(Bez(ys.data(), ts[k]))) << "points " << p << " y at t " << ts[k];
-        }
-    }
-}
-
-// The editors' 1001 parameters, t = t1 = 0.001 and each the last plus
-// 0.001 in single precision, with their weights worked out by the compiler.
-struct CompiledWeights {
-    BezWeights w[1001];
-};
-constexpr CompiledWeights compiled_weights() {
-    CompiledWeights c{};
-    float t = 0, t1 = static_cast<float>(t + 0.001);
-    c.w[0] = bez_weights(t1);
-    for (int n = 1; n <= 1000; ++n) {
-        const float t2 = static_cast<float>(t1 + 0.001);
-        c.w[n] = bez_weights(t2);
-        t = t1, t1 = t2;
-    }
-    return c;
-}
-constexpr CompiledWeights kCompiled = compiled_weights();
-
-// BezPixels, from weights worked out at run time, against Bez and to_pixel:
-// the same verdict for every point, and the same pixel wherever both
-// coordinates pass; from the table of weights the compiler worked out, the
-// same as from those.
-TEST(BezPixels, EqualsBezThroughToPixel) {
-    const auto [ts, points] = wide_cases();
-    const int n = static_cast<int>(ts.size());
-    std::vector<BezWeights> weights;
-    for (float t : ts) weights.push_back(bez_weights(t));
-    for (int k = 0; k < 1001; ++k) {
-        const BezWeights& a = kCompiled.w[k];
-        const BezWeights& b = weights[k];
-        ASSERT_EQ(std::make_pair(bits(a.w0), bits(a.w1)), std::make_pair(bits(b.w0), bits(b.w1))) << "t " << ts[k];
-        ASSERT_EQ(std::make_pair(bits(a.w2), bits(a.w3)), std::make_pair(bits(b.w2), bits(b.w3))) << "t " << ts[k];
-    }
-    std::vector<int> px(ts.size()), py(ts.size());
-    std::unique_ptr<bool[]> ok(new bool[ts.size()]);
-    int passed = 0, failed = 0;
-    for (size_t p = 0; p + 1 < points.size(); ++p) {
-        const std::array<float, 4>& xs = points[p];
-        const std::array<float, 4>& ys = points[p + 1];
-        BezPixels(xs.data(), ys.data(), weights.data(), n, px.data(), py.data(), ok.get());
-        int cx[1001], cy[1001];
-        bool cok[1001];
-        BezPixels(xs.data(), ys.data(), kCompiled.w, 1001, cx, cy, cok);
-        for (int k = 0; k < 1001; ++k) {
-            ASSERT_EQ(cok[k], ok[k]) << "points " << p << " at t " << ts[k];
-            if (!ok[k]) continue;
-            ASSERT_EQ(std::make_pair(cx[k], cy[k]), std::make_pair(px[k], py[k])) << "points " << p << " at t " << ts[k];
-        }
-        for (int k = 0; k < n; ++k) {
-            int x = 0, y = 0;
-            const bool want = to_pixel(Bez(xs.data(), ts[k]), x) && to_pixel(Bez(ys.data(), ts[k]), y);
-            ASSERT_EQ(ok[k], want) << "points " << p << " at t " << ts[k];
-            if (!want) {
-                ++failed;
-                continue;
-            }
-            ++passed;
-            ASSERT_EQ(px[k], x) << "points " << p << " at t " << ts[k];
-            ASSERT_EQ(py[k], y) << "points " << p << " at t " << ts[k];
-        }
-    }
-    // Both verdicts are well represented.
-    EXPECT_GT(passed, 10000);
-    EXPECT_GT(failed, 10000);
 }
 
 }  // namespace
