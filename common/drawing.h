@@ -9,9 +9,6 @@
 
 // A line between two y-up points.
 void dogru(int x1, int y1, int x2, int y2);
-// dogru from point k to point k + 1 of xs, ys for each 0 <= k < n: the same
-// calls, handed to the layer as strips (line_strip).
-void dogru_strip(int n, const int* xs, const int* ys);
 // A rectangle outline between two y-up corners.
 void dikdortgen(int x1, int y1, int x2, int y2);
 // Outline and solid fill both in colour c.
