@@ -60,26 +60,10 @@ private:
     int EnYakin(int x, int y) const;
 };
 
-// One coordinate of a uniform cubic B-spline segment in power form, from the
-// same coordinate of its four control points: at parameter t the value is
-// (k3 t^3) / 6 + (k2 t^2) / 2 + (k1 t) / 2 + k0 / 6, in double with t a float.
-// The coefficients are 32-bit integers: control points within +-2^28 keep them
-// in range (mouse positions are 0-65535).
-struct SegmentCoefficients {
-    int k3, k2, k1, k0;
-};
-
-SegmentCoefficients spline_coefficients(const int* p);
-
-// The pieces SplineCiz draws per segment.
-constexpr int kSplinePieces = 100;
-
-// The 101 piece ends of one segment, x and y, at the parameters SplineCiz
-// steps through (0, then 0.01 added in single precision 100 times). Each is
-// the value spline_IV gives at that parameter.
-void spline_segment(const SegmentCoefficients& kx, const SegmentCoefficients& ky, int* xs, int* ys);
-
-// One coordinate of a segment at parameter t, truncated toward zero. A value
-// beyond +-2^30, which only a t far outside 0-1 (or coefficients far beyond
-// those of mouse positions) can give, comes back as 0.
+// One coordinate of a uniform cubic B-spline segment at parameter t, from the
+// same coordinate p[0..3] of its four control points: in power form,
+// (k3 t^3) / 6 + (k2 t^2) / 2 + (k1 t) / 2 + k0 / 6 in double with t a float,
+// truncated toward zero. The coefficients are 32-bit integers: control points
+// within +-2^28 keep them in range (mouse positions are 0-65535). A value
+// beyond +-2^30, which only a t far outside 0-1 can give, comes back as 0.
 int spline_IV(const int* p, float t);

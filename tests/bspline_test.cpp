@@ -3,10 +3,8 @@
 // power form of the segment.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cmath>
 #include <iostream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -216,113 +214,6 @@ TEST(SplineIV, Samples) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(spline_IV(c.p, c.t), c.expected);
-    }
-}
-
-// The plain formula, term by term, at a parameter stepped at run time: the
-// reference for the drawing's evaluation of whole segments.
-// Refused values give 0 and are counted.
-int plain_value(const SegmentCoefficients& k, float t, int& refused) {
-    const double s = t;
-    const double v = (k.k3 * s * s * s) / 6 + (k.k2 * s * s) / 2 + (k.k1 * s) / 2 + k.k0 / 6.0;
-    if (!(std::fabs(v) < 1073741824.0)) return ++refused, 0;
-    return static_cast<int>(v);
-}
-
-std::vector<float> drawing_parameters() {
-    std::vector<float> ts;
-    float t = 0;
-    ts.push_back(t);
-    while (t < 0.99) {
-        t = static_cast<float>(t + 0.01);
-        ts.push_back(t);
-    }
-    return ts;
-}
-
-TEST(SplineSegment, EveryPieceEndMatchesThePlainFormula) {
-    const std::vector<float> ts = drawing_parameters();
-    ASSERT_EQ(ts.size(), static_cast<size_t>(kSplinePieces + 1));
-
-    std::vector<SegmentCoefficients> cases = {
-        {0, 0, 0, 0},
-        {-1, 1, -1, 1},
-        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
-        {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
-        {INT_MAX, INT_MIN, INT_MAX, INT_MIN},
-        // Values that cross 2^30 within the segment: to_pixel refuses the far end.
-        {0, 0, INT_MAX, INT_MAX},
-        {0, 0, INT_MIN, INT_MIN},
-        {INT_MAX, INT_MAX, 0, 0},
-        // Either side of the bound under which k3 s and k2 s are exact.
-        {(1 << 29) - 1, 1, 1, 1},
-        {1 << 29, 1, 1, 1},
-        {-(1 << 29) + 1, -(1 << 29) + 1, 5, 7},
-        {3, 1 << 29, 5, 7},
-        // Either side of the bound under which no value needs a range test.
-        {INT_MAX, 357913941, 0, 0},
-        {INT_MAX, 357913942, 0, 0},
-        {-INT_MAX, -357913942, 0, 0},
-        // Found by search: each lands within a rounding of a whole number at
-        // one of the parameters, so that grouping the cubic as k3 (s s s),
-        // dividing by 6 as a product with 1/6, grouping the square as
-        // k2 (s s), or summing in another order moves the pixel by one.
-        {536461224, -1848416, 1487469, -189959760},
-        {934457749, -1487919, -926008, 264177374},
-        {605197711, -1267840, 4155750, -96193616},
-        {2118486170, 4053168, 2976077, -240558513},
-        {-1390545340, 2705377, -1868206, 123067561},
-        {3097220, -1349473310, -86917, 50451830},
-        {3668190, 821456337, 1270472, -38979877},
-        {1784312, -1498839042, 3828900, -32888428},
-        {323006456, 467952704, 496214639, 536219483},
-        {490242270, -451237804, -509175022, -20004042},
-        {256916213, -274439813, 122890808, -412770871},
-        // Mouse points, the last three in one place (473, 252, 252, 252 and
-        // the like): the segment ends within a rounding of that whole
-        // coordinate, and the Horner form lands on the other side of it.
-        {-221, 221, -221, 1733},
-        {-372, 372, -372, 552},
-        {-743, 743, -743, 785},
-        {-707, 707, -707, 725},
-        // Four points in one place: every value is the point itself.
-        {0, 0, 0, 42},
-        {0, 0, 0, -42},
-    };
-    std::mt19937 rng(2024);
-    std::uniform_int_distribution<int> any(INT_MIN, INT_MAX), mouse(0, 65535), small(-50, 50);
-    for (int n = 0; n < 2000; ++n) cases.push_back({any(rng), any(rng), any(rng), any(rng)});
-    for (int n = 0; n < 2000; ++n) cases.push_back({small(rng), small(rng), small(rng), small(rng)});
-    for (int n = 0; n < 2000; ++n) {
-        const int p[4] = {mouse(rng), mouse(rng), mouse(rng), mouse(rng)};
-        cases.push_back(spline_coefficients(p));
-    }
-
-    int refused = 0;
-    for (size_t c = 0; c < cases.size(); ++c) {
-        // Each case as x and as y, beside its neighbour, so that one lane
-        // can be in range while the other is not.
-        const SegmentCoefficients& kx = cases[c];
-        const SegmentCoefficients& ky = cases[(c + 1) % cases.size()];
-        int xs[kSplinePieces + 1], ys[kSplinePieces + 1];
-        spline_segment(kx, ky, xs, ys);
-        for (int n = 0; n <= kSplinePieces; ++n) {
-            ASSERT_EQ(xs[n], plain_value(kx, ts[n], refused)) << "case " << c << " x, piece end " << n;
-            ASSERT_EQ(ys[n], plain_value(ky, ts[n], refused)) << "case " << c << " y, piece end " << n;
-        }
-    }
-    // The table must reach values to_pixel refuses, or the slow lane path went untested.
-    EXPECT_GT(refused, 1000);
-}
-
-TEST(SplineSegment, AgreesWithSplineIVOnMousePoints) {
-    const std::vector<float> ts = drawing_parameters();
-    const int X[4] = {30, 770, 400, 65535}, Y[4] = {570, 40, 0, 12};
-    int xs[kSplinePieces + 1], ys[kSplinePieces + 1];
-    spline_segment(spline_coefficients(X), spline_coefficients(Y), xs, ys);
-    for (int n = 0; n <= kSplinePieces; ++n) {
-        EXPECT_EQ(xs[n], spline_IV(X, ts[n])) << n;
-        EXPECT_EQ(ys[n], spline_IV(Y, ts[n])) << n;
     }
 }
 
