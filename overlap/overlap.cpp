@@ -1,7 +1,5 @@
 #include "overlap/overlap.h"
 
-#include <algorithm>
-
 #include "common/drawing.h"
 
 int x, y;
@@ -49,10 +47,7 @@ void Hesapla(int* box, int* moved, int* front) {
 void SahneCiz(int* quad, int* box, int* moved, int* front) {
     Hesapla(box, moved, front);
     RENK(GREEN);
-    // While the whole rectangle is in front, the front fill draws these very
-    // pixels again, in the same green, over everything drawn in between.
-    if (std::equal(moved, moved + 8, front)) fillpoly_covered(4, moved);
-    else fillpoly(4, moved);
+    fillpoly(4, moved);
     RENK(BLUE);
     fillpoly(4, quad);
     RENK(GREEN);
