@@ -7,9 +7,7 @@
 // parabola z^2 / 8. Model units; the viewer scales them to pixels.
 #pragma once
 
-struct Point3 {
-    float x, y, z;
-};
+#include "common/view3d.h"
 
 constexpr int kPatchSize = 20;
 

@@ -11,9 +11,7 @@
 // arithmetic between stores is double. pi is 3.1415 here.
 #pragma once
 
-struct Point3 {
-    float x, y, z;
-};
+#include "common/view3d.h"
 
 constexpr int kRing = 50;   // points around the axis (index i)
 constexpr int kAlong = 50;  // points along the axis (index j)
@@ -31,6 +29,7 @@ struct SurfaceMesh {
 // The profile: sin x times x, in double, rounded to a float.
 float f(float x);
 
-// Rewrites all three grids from xBuyut, yBuyut, alfa, beta and egik.
+// Rewrites all three grids from xBuyut, yBuyut, alfa, beta and egik. A
+// point the eye does not see keeps its unprojected x and y in view; the
+// drawing leaves out every quad and edge that touches it.
 void build_mesh(SurfaceMesh& mesh);
-
