@@ -15,8 +15,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@sh cmake/run.sh $(BUILD) $(P)
+# A wrong name stops before anything is installed or built; a right one
+# builds only that program and what it links, not the tests and benchmarks.
+run:
+	@sh cmake/run.sh --check "$(P)"
+	@$(MAKE) configure
+	@cmake --build $(BUILD) -j $(JOBS) --target "$(P)"
+	@sh cmake/run.sh $(BUILD) "$(P)"
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,11 +1,30 @@
 #!/bin/sh
-# Runs program $2 from build dir $1 in a window; with no display, runs it
-# headless on its demo script instead and says where the pictures went.
+# run.sh BUILD NAME - runs program NAME from build dir BUILD in a window; with
+# no display, runs it headless on its demo script instead and says where the
+# pictures went.
+# run.sh --check NAME - only says whether NAME is one of the programs, so that
+# `make run` stops on a wrong name before it installs or builds anything.
 set -e
+programs="bezier_edit bezier_mirror drag_overlap bspline_edit surface_view bezier_surface"
+
+known() {
+    for p in $programs; do
+        [ "$p" = "$1" ] && return 0
+    done
+    echo "no program named '$1'" >&2
+    echo "the programs: $programs" >&2
+    exit 2
+}
+
+if [ "$1" = --check ]; then
+    known "$2"
+    exit 0
+fi
 build=$1
 name=$2
+known "$name"
 exe="$build/bin/$name"
-[ -x "$exe" ] || { echo "no program named '$name' (built ones: $(ls "$build/bin" | tr '\n' ' '))" >&2; exit 2; }
+[ -x "$exe" ] || { echo "$name is not built in $build (make run P=$name builds it)" >&2; exit 2; }
 if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then
     status=0
     "$exe" || status=$?
@@ -19,9 +38,10 @@ out="$build/pictures/$name"
 rm -rf "$out"
 mkdir -p "$out"
 script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
+exe=$(cd "$build/bin" && pwd)/$name
 echo "no display found (DISPLAY is not set): running $name headless on $script"
 status=0
-(cd "$out" && BGI_SCRIPT="$script" BGI_TRACE=trace.txt "$OLDPWD/$exe") || status=$?
+(cd "$out" && BGI_SCRIPT="$script" BGI_TRACE=trace.txt "$exe") || status=$?
 [ "$status" = 1 ] || { echo "$name failed with status $status" >&2; exit 1; }
 echo "pictures and trace written to $out:"
 ls "$out"
