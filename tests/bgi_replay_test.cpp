@@ -1,9 +1,9 @@
-// bgi-replay: a traced run's shown pages come back pixel for pixel, and its
-// timing mode and its errors behave.
+// bgi-replay: a traced run's shown pages come back pixel for pixel, its
+// timing mode reports the pass, and its command line and errors behave.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,21 +11,7 @@
 
 namespace {
 
-struct Output {
-    int status = -1;
-    std::string text;  // stdout and stderr together
-};
-
-Output replay(const std::string& args) {
-    Output o;
-    std::FILE* p = popen((program_path("bgi-replay") + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return o;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) o.text.append(buf, n);
-    const int status = pclose(p);
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-}
+RunResult replay(const std::string& args) { return run_command(program_path("bgi-replay") + " " + args); }
 
 std::string shot(const std::string& dir, int n) {
     char name[32];
@@ -56,10 +42,11 @@ TEST(Replay, PagesEqualTheRunsOwnShots) {
         const std::string shots = make_temp_dir();
         RunResult run = run_program(program, script, {"BGI_SHOTS=" + shots});
         ASSERT_EQ(run.status, 1) << run.err;
-        const std::string out = make_temp_dir();
-        const Output o = replay(run.dir + "/trace --png " + out);
-        ASSERT_EQ(o.status, 0) << o.text;
-        EXPECT_NE(o.text.find("4 pages written"), std::string::npos) << o.text;
+        // The folder is made, parents and all; the option may come first.
+        const std::string out = make_temp_dir() + "/new/pages";
+        const RunResult o = replay("--png " + out + " " + run.dir + "/trace");
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find("4 pages written"), std::string::npos) << o.out;
         for (int n = 1; n <= 4; ++n) {
             SCOPED_TRACE(n);
             const Picture expected = read_png(shot(shots, n));
@@ -69,39 +56,118 @@ TEST(Replay, PagesEqualTheRunsOwnShots) {
     }
 }
 
-TEST(Replay, TimesOnePassBesideTheFloorAndSdl) {
+// The options in the order of the usage, before the trace and with '=':
+// each is the same command.
+TEST(Replay, TimesOnePassBesideTheFloorAndSdlWithOptionsInAnyOrder) {
     RunResult run = run_program("surface_view", "down 57 15\npass 3\n");
     ASSERT_EQ(run.status, 1) << run.err;
-    const Output o = replay(run.dir + "/trace --time 2 --repeat 3");
-    ASSERT_EQ(o.status, 0) << o.text;
-    // Fill on: 50 x 49 quads, the 4 952 tube edges with the 2 axes, the six
-    // menu boxes and the mode, fill and edge markers.
-    EXPECT_NE(o.text.find("pass 2 of 3: 4952 lines, 9 rectangles, 2450 polygons, 1 clears"), std::string::npos)
-        << o.text;
-    for (const char* row : {"floor (clear only)", "ours/floor", "SDL/ours"})
-        EXPECT_NE(o.text.find(row), std::string::npos) << row << "\n" << o.text;
+    const std::string trace = run.dir + "/trace";
+    for (const std::string& args : {trace + " --time 2 --repeat 3", "--time 2 --repeat 3 " + trace,
+                                    "--repeat=3 " + trace + " --time=2"}) {
+        SCOPED_TRACE(args);
+        const RunResult o = replay(args);
+        ASSERT_EQ(o.status, 0) << o.err;
+        // Fill on: 50 x 49 quads, the 4 952 tube edges with the 2 axes, the
+        // six menu boxes and the mode, fill and edge markers.
+        EXPECT_NE(o.out.find("pass 2 of 3: 4952 lines, 9 rectangles, 2450 polygons, 1 clear\n"), std::string::npos)
+            << o.out;
+        EXPECT_NE(o.out.find("over 3 repetitions:"), std::string::npos) << o.out;
+        for (const char* row : {"floor (clear only)", "ours/floor", "SDL/ours"})
+            EXPECT_NE(o.out.find(row), std::string::npos) << row << "\n" << o.out;
+    }
 }
 
-TEST(Replay, BadTracesAndPassesAreClearErrors) {
+// Every count of one in the report reads in the singular.
+TEST(Replay, ReportsOneOfEachInTheSingular) {
+    const std::string dir = make_temp_dir();
+    // The polygon's count says three corners; its line holds two.
+    std::ofstream(dir + "/one") << "setactivepage 1\nclearviewport\nline 1 1 5 5\nrectangle 1 1 9 9\n"
+                                   "fillpoly 3 1 1 5 5\nsetvisualpage 1\n";
+    const RunResult timed = replay(dir + "/one --time 1 --repeat 1");
+    ASSERT_EQ(timed.status, 0) << timed.err;
+    EXPECT_NE(timed.out.find("pass 1 of 1: 1 line, 1 rectangle, 1 polygon, 1 clear\n"), std::string::npos)
+        << timed.out;
+    EXPECT_NE(timed.out.find("over 1 repetition:"), std::string::npos) << timed.out;
+    EXPECT_EQ(timed.err, "bgi-replay: 1 polygon was traced with only its first corners\n");
+
+    const RunResult pictures = replay(dir + "/one --png " + dir);
+    ASSERT_EQ(pictures.status, 0) << pictures.err;
+    EXPECT_EQ(pictures.out, "1 page written to " + dir + "\n");
+}
+
+TEST(Replay, HelpPrintsTheUsageOnStandardOutput) {
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        const RunResult o = replay(flag);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out.rfind("usage: bgi-replay TRACE --png DIR", 0), 0u) << o.out;
+        EXPECT_NE(o.out.find("--time PASS [--repeat N]"), std::string::npos) << o.out;
+        EXPECT_EQ(o.err, "");
+    }
+}
+
+// A wrong command line: status 2, one line saying what is wrong, then the
+// usage, and nothing done.
+TEST(Replay, EachUsageErrorSaysWhatIsWrongBeforeTheUsage) {
+    const std::string dir = make_temp_dir();
+    const std::string good = dir + "/good", out = dir + "/out";
+    std::ofstream(good) << "clearviewport\nsetvisualpage 0\n";
+    const struct {
+        std::string args, line;
+    } cases[] = {
+        {good + " --png " + out + " --bogus", "unknown option '--bogus'"},
+        {good + " --png", "--png needs a folder"},
+        {good + " --png=", "--png needs a folder"},
+        {good + " --time --repeat 3", "--time needs a pass number"},
+        {good + " --time 0", "--time takes a pass number from 1, or 'last', not '0'"},
+        {good + " --time first", "--time takes a pass number from 1, or 'last', not 'first'"},
+        {good + " " + dir + "/other --png " + out, "one trace file only, not both '" + good + "' and '" + dir + "/other'"},
+        {"--time 1", "no trace file given"},
+        {good + " --png " + out + " --time 1", "--png and --time do not go together"},
+        {good, "nothing to do: give --png DIR or --time PASS"},
+        {good + " --time 1 --repeat 0", "--repeat takes a count from 1 to 1000000, not '0'"},
+        {good + " --time 1 --repeat 1000001", "--repeat takes a count from 1 to 1000000, not '1000001'"},
+        {good + " --time 1 --repeat x", "--repeat takes a count from 1 to 1000000, not 'x'"},
+        {good + " --png " + out + " --repeat 3", "--repeat goes with --time only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult o = replay(c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        const std::size_t first_end = o.err.find('\n');
+        EXPECT_EQ(o.err.substr(0, first_end), "bgi-replay: " + c.line);
+        EXPECT_EQ(o.err.compare(first_end + 1, 18, "usage: bgi-replay "), 0) << o.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A trace or a folder that cannot be used: status 2 and one line, without
+// the usage (the command was right).
+TEST(Replay, BadTracesPassesAndFoldersAreClearErrors) {
     const std::string dir = make_temp_dir();
     std::ofstream(dir + "/bad") << "initwindow 800 600\nline 1 2 3\n";
     std::ofstream(dir + "/word") << "setcolor red\n";
+    std::ofstream(dir + "/bare") << "setcolor\n";
     std::ofstream(dir + "/good") << "clearviewport\nsetvisualpage 0\n";
+    std::ofstream(dir + "/blank") << "initwindow 800 600\nkbhit 1\n";
     const struct {
         std::string args, message;
     } cases[] = {
         {dir + "/bad --png " + dir, dir + "/bad:2: 'line' takes 4 arguments"},
         {dir + "/word --png " + dir, dir + "/word:1: arguments must be integers"},
-        {dir + "/good --time 2", "has 1 passes, no pass 2"},
+        {dir + "/bare --png " + dir, dir + "/bare:1: 'setcolor' takes 1 argument\n"},
+        {dir + "/good --time 2", dir + "/good has 1 pass, no pass 2\n"},
+        {dir + "/blank --time last", dir + "/blank shows no page, so it has no pass to time\n"},
         {dir + "/missing --png " + dir, "cannot read " + dir + "/missing"},
-        {dir + "/good --png " + dir + "/no/such/dir", "cannot write " + dir + "/no/such/dir/000001.png"},
-        {dir + "/good", "usage: bgi-replay"},
+        {dir + "/good --png " + dir + "/good/pages", "cannot make folder " + dir + "/good/pages: Not a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const Output o = replay(c.args);
+        const RunResult o = replay(c.args);
         EXPECT_EQ(o.status, 2);
-        EXPECT_NE(o.text.find(c.message), std::string::npos) << o.text;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("usage:"), std::string::npos) << o.err;
     }
 }
 

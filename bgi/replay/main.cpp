@@ -1,24 +1,29 @@
 // bgi-replay - replays a BGI_TRACE file through the layer's rasterizer.
 //
 //   bgi-replay TRACE --png DIR        every shown page as DIR/000001.png, ...
-//                                     (the pictures BGI_SHOTS would give)
+//                                     (the pictures BGI_SHOTS would give);
+//                                     DIR is made when it is missing
 //   bgi-replay TRACE --time PASS [--repeat N]
 //                                     median ns of pass PASS (1-based, or
 //                                     "last") over N repetitions, beside a
 //                                     floor that only clears the page and
 //                                     SDL2's software renderer on the same calls
+//   bgi-replay --help                 the usage, on standard output
 //
-// Exit status 0 on success, 2 on bad arguments, an unreadable trace or a
-// picture that cannot be written.
-#include <cstdio>
-#include <cstdlib>
+// Options come in any order (bgi/replay/options.h). Exit status 0 on
+// success, 2 on bad arguments (one line saying what is wrong, then the
+// usage), an unreadable trace or a picture that cannot be written.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bgi/png_writer.h"
+#include "bgi/replay/options.h"
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"
 #include "bgi/replay/turns.h"
@@ -27,23 +32,18 @@ namespace {
 
 using namespace bgi::replay;
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: bgi-replay TRACE --png DIR\n"
-                 "       bgi-replay TRACE --time PASS [--repeat N]   (PASS: 1-based, or 'last')\n");
-    return 2;
-}
-
-bool parse_count(const char* s, long long& out) {
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(s, &end, 10);
-    if (errno || end == s || *end || v < 1) return false;
-    out = v;
-    return true;
+// "1 clear", "2 clears".
+std::string counted(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 int write_pictures(const Recording& r, const std::string& dir) {
+    std::error_code failure;
+    std::filesystem::create_directories(dir, failure);
+    if (failure) {
+        std::fprintf(stderr, "bgi-replay: cannot make folder %s: %s\n", dir.c_str(), failure.message().c_str());
+        return 2;
+    }
     State s;
     long long shown = 0;
     bool ok = true;
@@ -58,7 +58,7 @@ int write_pictures(const Recording& r, const std::string& dir) {
         }
     });
     if (!ok) return 2;
-    std::printf("%lld pages written to %s\n", shown, dir.c_str());
+    std::printf("%s written to %s\n", counted(shown, "page", "pages").c_str(), dir.c_str());
     return 0;
 }
 
@@ -89,9 +89,10 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
         repeat);
     const long long f = m[0], o = m[1], q = m[2];
     const Tally t = tally(r, begin, end);
-    std::printf("pass %lld of %zu: %lld lines, %lld rectangles, %lld polygons, %lld clears\n", pass,
-                r.shows.size(), t.lines, t.rectangles, t.polygons, t.clears);
-    std::printf("median ns per pass over %lld repetitions:\n", repeat);
+    std::printf("pass %lld of %zu: %s, %s, %s, %s\n", pass, r.shows.size(),
+                counted(t.lines, "line", "lines").c_str(), counted(t.rectangles, "rectangle", "rectangles").c_str(),
+                counted(t.polygons, "polygon", "polygons").c_str(), counted(t.clears, "clear", "clears").c_str());
+    std::printf("median ns per pass over %s:\n", counted(repeat, "repetition", "repetitions").c_str());
     std::printf("  floor (clear only)  %10lld\n", f);
     std::printf("  ours                %10lld   ours/floor %6.2f\n", o, static_cast<double>(o) / f);
     std::printf("  SDL software        %10lld   SDL/ours   %6.2f\n", q, static_cast<double>(q) / o);
@@ -101,43 +102,44 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return usage();
-    const std::string trace = argv[1];
-    std::string png_dir, pass_word;
-    long long repeat = 300;
-    for (int i = 2; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (i + 1 >= argc) return usage();
-        const char* value = argv[++i];
-        if (flag == "--png") png_dir = value;
-        else if (flag == "--time") pass_word = value;
-        else if (flag == "--repeat" && parse_count(value, repeat)) {}
-        else return usage();
+    Options o;
+    std::string error;
+    if (!read_options(argc, argv, o, error)) {
+        std::fprintf(stderr, "bgi-replay: %s\n%s", error.c_str(), kUsage);
+        return 2;
     }
-    if (png_dir.empty() == pass_word.empty()) return usage();
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
 
-    std::ifstream in(trace);
+    std::ifstream in(o.trace);
     if (!in) {
-        std::fprintf(stderr, "bgi-replay: cannot read %s: %s\n", trace.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "bgi-replay: cannot read %s: %s\n", o.trace.c_str(), std::strerror(errno));
         return 2;
     }
     Recording r;
-    std::string error;
-    if (!read_trace(in, trace, r, error)) {
+    if (!read_trace(in, o.trace, r, error)) {
         std::fprintf(stderr, "bgi-replay: %s\n", error.c_str());
         return 2;
     }
-    if (r.truncated_polygons > 0)
+    if (r.truncated_polygons == 1)
+        std::fprintf(stderr, "bgi-replay: 1 polygon was traced with only its first corners\n");
+    else if (r.truncated_polygons > 1)
         std::fprintf(stderr, "bgi-replay: %lld polygons were traced with only their first corners\n",
                      r.truncated_polygons);
-    if (!png_dir.empty()) return write_pictures(r, png_dir);
+    if (!o.png_dir.empty()) return write_pictures(r, o.png_dir);
 
-    long long pass = static_cast<long long>(r.shows.size());
-    if (pass_word != "last" && !parse_count(pass_word.c_str(), pass)) return usage();
-    if (pass < 1 || pass > static_cast<long long>(r.shows.size())) {
-        std::fprintf(stderr, "bgi-replay: %s has %zu passes, no pass %s\n", trace.c_str(), r.shows.size(),
-                     pass_word.c_str());
+    const long long passes = static_cast<long long>(r.shows.size());
+    const long long pass = o.pass == 0 ? passes : o.pass;
+    if (passes == 0) {
+        std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to time\n", o.trace.c_str());
         return 2;
     }
-    return time_pass(r, pass, repeat);
+    if (pass > passes) {
+        std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", o.trace.c_str(),
+                     counted(passes, "pass", "passes").c_str(), pass);
+        return 2;
+    }
+    return time_pass(r, pass, o.repeat);
 }

@@ -62,7 +62,8 @@ bool read_trace(std::istream& in, const std::string& name, Recording& out, std::
             p = next;
         }
         if (known->args >= 0 && static_cast<int>(args.size()) != known->args)
-            return fail("'" + std::string(word) + "' takes " + std::to_string(known->args) + " arguments");
+            return fail("'" + std::string(word) + "' takes " + std::to_string(known->args) +
+                        (known->args == 1 ? " argument" : " arguments"));
 
         Call c{};
         c.kind = static_cast<Call::Kind>(known->kind);

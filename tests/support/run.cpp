@@ -164,6 +164,18 @@ RunResult run_program(const std::string& name, const std::string& script,
     return r;
 }
 
+RunResult run_command(const std::string& command) {
+    RunResult r;
+    r.dir = make_temp_dir();
+    const std::string line =
+        "cd '" + r.dir + "' && (" + command + ") </dev/null >'" + r.dir + "/stdout' 2>'" + r.dir + "/stderr'";
+    const int status = std::system(line.c_str());
+    r.status = status == -1 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = slurp(r.dir + "/stdout");
+    r.err = slurp(r.dir + "/stderr");
+    return r;
+}
+
 std::string pixel_at(const Picture& p, int x, int y) {
     if (p.width != 800 || p.height != 600) return "no picture";
     return pixel_text(x, y, p.at(x, y));

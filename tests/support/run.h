@@ -63,6 +63,11 @@ pid_t start_program(const std::string& name, const std::string& dir, const std::
 RunResult run_program(const std::string& name, const std::string& script,
                       const std::vector<std::string>& extra_env = {});
 
+// Runs a shell command line in a fresh directory (r.dir), stdin from
+// /dev/null, for tools and make targets: its status, stdout and stderr.
+// The environment is the caller's.
+RunResult run_command(const std::string& command);
+
 // "(x, y) RRGGBB" for a picture's pixel ("no picture" unless it is 800 x 600)
 // and for an expected colour, so that a failed comparison says where.
 std::string pixel_at(const Picture& p, int x, int y);
