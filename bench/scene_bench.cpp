@@ -128,6 +128,14 @@ double median(std::vector<double> v) {
 int window_rates(const char* filter) {
     constexpr int kRounds = 11;
     constexpr double kTurn = 0.25;  // seconds
+    // A name that matches nothing is said before the display is looked
+    // for, so that it is told on any machine.
+    const auto chosen = [filter](const Scene& s) { return !filter || std::strstr(s.name.c_str(), filter); };
+    if (filter && std::none_of(scenes.begin(), scenes.end(), chosen)) {
+        std::fprintf(stderr, "--window: no scene's name holds '%s'; the scenes are:\n", filter);
+        for (const Scene& s : scenes) std::fprintf(stderr, "  %s\n", s.name.c_str());
+        return 2;
+    }
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "--window needs a display (DISPLAY)\n");
         return 2;
@@ -140,7 +148,7 @@ int window_rates(const char* filter) {
     std::printf("%-36s %10s %10s %8s %8s\n", "scene (passes/s in a window)", "bare", "ours", "ours/bare",
                 "lowest");
     for (const Scene& s : scenes) {
-        if (filter && !std::strstr(s.name.c_str(), filter)) continue;
+        if (!chosen(s)) continue;
         s.setup();
         std::vector<double> bare, ours, ratio;
         double before = pass_rate(page, nothing, kTurn);
@@ -190,7 +198,13 @@ void add_scene(const std::string& name, std::function<void()> setup, std::functi
 int scene_main(int argc, char** argv) {
     // --window [NAME]: the window rates alone, of the scenes whose names
     // hold NAME.
-    if (argc >= 2 && std::strcmp(argv[1], "--window") == 0) return window_rates(argc >= 3 ? argv[2] : nullptr);
+    if (argc >= 2 && std::strcmp(argv[1], "--window") == 0) {
+        if (argc > 3) {
+            std::fprintf(stderr, "--window takes one scene name at most, not '%s' as well\n", argv[3]);
+            return 2;
+        }
+        return window_rates(argc == 3 ? argv[2] : nullptr);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SceneReporter reporter;
