@@ -19,8 +19,8 @@
 #include "bgi/png_writer.h"
 #include "bgi/raster.h"
 #include "bgi/script_backend.h"
-#include "bgi/sdl_backend.h"
 #include "bgi/trace.h"
+#include "bgi/window_backend.h"
 
 namespace bgi {
 namespace {
@@ -128,16 +128,8 @@ void initwindow(int width, int height) {
         s.backend = make_script_backend(std::move(parsed.commands));
         return;
     }
-    if (!env("DISPLAY") && !env("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "%s: no display to open a window on (DISPLAY is not set); "
-                     "to run without one, set BGI_SCRIPT to a script of mouse commands\n",
-                     name.c_str());
-        trace().flush();
-        std::exit(2);
-    }
     std::string error;
-    s.backend = make_sdl_backend(name, error);
+    s.backend = make_window_backend(name, error);
     if (!s.backend) {
         std::fprintf(stderr, "%s: %s; to run without a window, set BGI_SCRIPT to a script of mouse commands\n",
                      name.c_str(), error.c_str());

@@ -1,4 +1,5 @@
 #include "bgi/sdl_backend.h"
+#include "bgi/window_backend.h"
 
 #include <SDL2/SDL.h>
 
@@ -351,6 +352,16 @@ std::unique_ptr<Backend> make_sdl_backend(const std::string& title, std::string&
     auto backend = std::make_unique<SdlBackend>();
     if (!backend->open(title, error)) return nullptr;
     return backend;
+}
+
+std::unique_ptr<Backend> make_window_backend(const std::string& title, std::string& error) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        error = "no display to open a window on (DISPLAY is not set)";
+        return nullptr;
+    }
+    return make_sdl_backend(title, error);
 }
 
 }  // namespace bgi
