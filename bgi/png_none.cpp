@@ -1,0 +1,12 @@
+// png_none.cpp - write_png for the browser build, which has no libpng: the
+// page's canvas shows the pictures, and a browser has no files to write.
+#include "bgi/png_writer.h"
+
+namespace bgi {
+
+bool write_png(const std::string&, const Page&, std::string& error) {
+    error = "this build writes no PNG pictures";
+    return false;
+}
+
+}  // namespace bgi

@@ -1,0 +1,190 @@
+// page.js - runs the page's program on its canvas, as its window would.
+//
+// The page names its program (<body data-program="NAME">) and loads NAME.js,
+// which defines createProgram(). This script turns the browser's mouse,
+// touch and key events into the messages the program gets in a window,
+// queues them for its kbhit() (bgi/web_backend.cpp takes them), keeps
+// #status up to date, and starts the program again after it has ended.
+//
+// Sections: where a pointer is - mouse and touch - keys - runs - start.
+'use strict';
+
+(() => {
+  const canvas = document.getElementById('canvas');
+  const status = document.getElementById('status');
+  const name = document.body.dataset.program;
+
+  const WM_MOUSEMOVE = 512, WM_LBUTTONDOWN = 513, WM_LBUTTONUP = 514, WM_LBUTTONDBLCLK = 515;
+  const KEY = 1;  // the message of a key that ends the program
+
+  // The run in progress (see Run), or null before the first one starts.
+  let run = null;
+
+  // ---- where a pointer is --------------------------------------------------
+
+  // The canvas pixel under a position given in CSS pixels, through the size
+  // the canvas is shown at (CSS and the page's zoom may scale it; the canvas
+  // has no border or padding); null outside the canvas.
+  function canvasPixel(clientX, clientY) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor((clientX - box.left) * canvas.width / box.width);
+    const y = Math.floor((clientY - box.top) * canvas.height / box.height);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return null;
+    return { x, y };
+  }
+
+  // ---- mouse and touch -----------------------------------------------------
+
+  // Pointer events serve the mouse and a touch alike: a finger on the canvas
+  // is the left button held down. Only the first finger counts.
+  function taken(e) {
+    return run !== null && !run.ended && e.isPrimary;
+  }
+
+  canvas.addEventListener('pointerdown', (e) => {
+    if (!taken(e) || e.button !== 0) return;
+    const at = canvasPixel(e.clientX, e.clientY);
+    if (!at) return;
+    // No text selection or scrolling starts from a press on the picture.
+    e.preventDefault();
+    run.send(run.pressMessage(e), at.x, at.y);
+  });
+
+  // Moves and releases are listened for on the whole page, and reported
+  // only over the canvas: a release elsewhere is lost, as in the window.
+  window.addEventListener('pointermove', (e) => {
+    if (!taken(e)) return;
+    // Every position the pointer passed, not only the last of the frame.
+    const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const m of moves.length ? moves : [e]) {
+      const at = canvasPixel(m.clientX, m.clientY);
+      if (at) run.send(WM_MOUSEMOVE, at.x, at.y);
+    }
+  });
+
+  window.addEventListener('pointerup', (e) => {
+    if (!taken(e) || e.button !== 0) return;
+    const at = canvasPixel(e.clientX, e.clientY);
+    if (at) run.send(WM_LBUTTONUP, at.x, at.y);
+  });
+
+  // ---- keys ----------------------------------------------------------------
+
+  // The keys that end a program in its window besides those that type a
+  // character: the cursor block, F1-F9 and the keypad's centre key (Clear).
+  const namedKeys = new Set(['Enter', 'Escape', 'Backspace', 'Tab', 'PageUp', 'PageDown', 'End', 'Home',
+    'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Insert', 'Delete', 'Clear',
+    'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9']);
+
+  function isProgramKey(e) {
+    // Ctrl and Cmd combinations are the browser's shortcuts, Alt ones the
+    // system's; a key still being composed has typed nothing yet.
+    if (e.ctrlKey || e.metaKey || e.altKey || e.isComposing) return false;
+    // A key that types a character is named by that one character.
+    return namedKeys.has(e.key) || [...e.key].length === 1;
+  }
+
+  window.addEventListener('keydown', (e) => {
+    if (run === null || run.ended || !isProgramKey(e)) return;
+    // The key is the program's: no scrolling, no focus move, no F5 reload.
+    e.preventDefault();
+    run.send(KEY, 0, 0);
+  });
+
+  // ---- runs ----------------------------------------------------------------
+
+  // What one start of the program shares with the page. The program's side
+  // (bgi/web_backend.cpp) reads `context` and `messages` and counts `shown`.
+  class Run {
+    constructor() {
+      this.context = canvas.getContext('2d');
+      this.messages = [];   // {code, x, y}, oldest first
+      this.shown = 0;       // pictures put on the canvas
+      this.ended = false;
+      // The last press, for the double-click rule, in CSS pixels and the
+      // events' own milliseconds.
+      this.lastPress = null;
+      this.lastWasDouble = false;
+    }
+
+    send(code, x, y) {
+      this.messages.push({ code, x, y });
+    }
+
+    // Windows' double-click rule, as the window keeps it: a press within
+    // 500 ms and 2 pixels of the press before it is the second press of a
+    // double-click, unless that one already was.
+    pressMessage(e) {
+      const last = this.lastPress;
+      const double = last !== null && !this.lastWasDouble && e.timeStamp - last.time <= 500 &&
+        Math.abs(e.clientX - last.x) <= 2 && Math.abs(e.clientY - last.y) <= 2;
+      this.lastPress = { time: e.timeStamp, x: e.clientX, y: e.clientY };
+      this.lastWasDouble = double;
+      return double ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    }
+  }
+
+  function say(...parts) {
+    status.replaceChildren(...parts);
+  }
+
+  function sayEnded(code) {
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.textContent = 'Start again';
+    again.addEventListener('click', start);
+    say(code === 1 ? `${name} has ended. ` : `${name} has ended with status ${code}. `, again);
+  }
+
+  // ---- start ---------------------------------------------------------------
+
+  // The program's code, compiled once for all its starts. Compiled from
+  // the bytes, so that any static server will do, whatever type it gives .wasm.
+  let compiled = null;
+
+  async function compile() {
+    const response = await fetch(`${name}.wasm`);
+    if (!response.ok) throw new Error(`cannot load ${name}.wasm (${response.status} ${response.statusText})`);
+    return WebAssembly.compile(await response.arrayBuffer());
+  }
+
+  // Each start is a new instance of the program, with its globals as they
+  // are at its start; the canvas keeps the last picture until the first one
+  // of the new run.
+  async function start() {
+    const thisRun = new Run();
+    run = thisRun;
+    say(status.dataset.mouse);
+    try {
+      compiled = compiled || compile();
+      const module = await compiled;
+      const program = await createProgram({
+        bgi: thisRun,
+        instantiateWasm(imports, ready) {
+          WebAssembly.instantiate(module, imports).then((instance) => ready(instance));
+          return {};
+        },
+        onAbort(what) {
+          thisRun.ended = true;
+          say(`${name} has stopped: ${what}`);
+        },
+      });
+      const code = await program.ccall('main', 'number', [], [], { async: true });
+      thisRun.ended = true;
+      sayEnded(code);
+    } catch (error) {
+      thisRun.ended = true;
+      say(`${name} could not start: ${error.message || error}`);
+    }
+  }
+
+  // For the page's tests and measurements: the run in progress.
+  Object.defineProperty(window, 'bgiRun', { get: () => run });
+
+  if (location.protocol === 'file:') {
+    say('This page needs a web server: a browser loads no program from a page opened as a file. ' +
+        '`make serve-web` serves the site.');
+  } else {
+    start();
+  }
+})();
