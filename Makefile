@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test sanitize bench fuzz clean
+.PHONY: deps configure build run test sanitize bench fuzz clean web serve-web
 
 deps:
 	@sh cmake/install-deps.sh
@@ -23,8 +23,21 @@ run:
 	@cmake --build $(BUILD) -j $(JOBS) --target "$(P)"
 	@sh cmake/run.sh $(BUILD) "$(P)"
 
-test: build
+test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The six programs as a static site in build-web/, CMake's own files in
+# build-web/cmake. Debian's emscripten runs its JavaScript steps with node,
+# which finds Debian's acorn only through NODE_PATH.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	@$(WEB_ENV) emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DBGI_SITE_DIR=$(CURDIR)/build-web >/dev/null
+	@$(WEB_ENV) cmake --build build-web/cmake -j $(JOBS)
+
+# The site on 127.0.0.1, on a free port unless WEB_PORT names one.
+WEB_PORT ?= 0
+serve-web: web
+	@cd build-web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -41,4 +54,4 @@ bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-web

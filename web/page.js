@@ -99,6 +99,7 @@
     constructor() {
       this.context = canvas.getContext('2d');
       this.messages = [];   // {code, x, y}, oldest first
+      this.sent = 0;        // messages queued since the start
       this.shown = 0;       // pictures put on the canvas
       this.ended = false;
       // The last press, for the double-click rule, in CSS pixels and the
@@ -109,6 +110,7 @@
 
     send(code, x, y) {
       this.messages.push({ code, x, y });
+      ++this.sent;
     }
 
     // Windows' double-click rule, as the window keeps it: a press within

@@ -1,0 +1,186 @@
+// browser_test.mjs - the six programs in headless chromium, driven by real
+// browser mouse and key events, checked against the scripted runs of the
+// native programs.
+//
+//   node browser_test.mjs demo NAME   the demo's gestures, the title and
+//                                     #status, the keys that end it or not,
+//                                     the end and the start again
+//   node browser_test.mjs double      double-clicks by the window's rule
+//   node browser_test.mjs scaled      a canvas shown larger and smaller
+//   node browser_test.mjs outside     a drag released outside the canvas
+//   node browser_test.mjs keys        which keys end a program
+//   node browser_test.mjs touch       a finger acts as the left button
+//
+// Each group starts its own browser; ctest runs them side by side.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import test from 'node:test';
+
+import { ProgramPage, mouseLines, openBrowser, performable, pictureDifference, scriptedRun, sourceDir } from './harness.mjs';
+
+const demoFolders = { bezier_edit: 'beziercurve', bezier_mirror: 'beziercurve', drag_overlap: 'overlap',
+  bspline_edit: 'bspline', surface_view: 'surface', bezier_surface: 'beziersurface' };
+
+// The canvas after `script` is the scripted run's last shot of it.
+async function expectSame(program, script, label) {
+  const script2 = performable(script);
+  const reference = scriptedRun(program.name, script2);
+  assert.equal(reference.status, 1, reference.stderr);
+  await program.perform(script2, async (file, picture) => {
+    assert.equal(pictureDifference(`${label}-${file}`, picture, reference.shots[file]), null);
+  });
+  return reference;
+}
+
+function waitForEnd(program) {
+  return program.page.waitForFunction(() => bgiRun.ended);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const [group, name] = process.argv.slice(2);
+const site = await openBrowser();
+test.after(() => site.close());
+
+if (group === 'demo') {
+  test(`${name}: the demo's gestures give the scripted run's pictures; a letter ends it; it starts again`, async () => {
+    const program = await ProgramPage.open(site, name);
+    assert.equal(await program.page.title(), name);
+    assert.equal(await program.page.$eval('h1', (e) => e.textContent), name);
+    const running = mouseLines()[name];
+    assert.ok(running, `the README's table has a line for ${name}`);
+    assert.equal(await program.status(), running);
+
+    const demo = fs.readFileSync(path.join(sourceDir, demoFolders[name], 'demo', `${name}.script`), 'utf8');
+    const reference = await expectSame(program, demo, `${name}-demo`);
+    const last = Object.values(reference.shots).at(-1);
+
+    // F10 is no key of the program's: it runs on.
+    await program.page.keyboard.press('F10');
+    await program.passes(3);
+    assert.equal(await program.status(), running);
+
+    await program.page.keyboard.press('q');
+    await waitForEnd(program);
+    assert.match(await program.status(), new RegExp(`^${name} has ended\\.`));
+    await sleep(100);
+    assert.equal(pictureDifference(`${name}-ended`, await program.picture(), last), null,
+      'the canvas keeps the last picture');
+
+    await program.page.click('#status button');
+    await program.waitForStart();
+    assert.equal(await program.status(), running);
+    const start = scriptedRun(name, 'pass\nshot start.png\n').shots['start.png'];
+    assert.equal(pictureDifference(`${name}-again`, await program.picture(), start), null,
+      'the new run starts at the start picture');
+    assert.deepEqual(program.errors, []);
+  });
+}
+
+if (group === 'double') {
+  test('surface_view: a quick second press on the fill box is a double-click, one 600 ms later a press', async () => {
+    const program = await ProgramPage.open(site, 'surface_view');
+    const quick = 'down 57 15\nup 57 15\ndblclick 57 15\nup 57 15\npass 2\nshot quick.png\n';
+    const once = await expectSame(program, quick, 'fill-quick');
+    await program.page.reload();
+    await program.waitForStart();
+    program.lastPress = null;
+    // perform() makes the second press 600 ms after the first.
+    const slow = 'down 57 15\nup 57 15\ndown 57 15\nup 57 15\npass 2\nshot slow.png\n';
+    const twice = await expectSame(program, slow, 'fill-slow');
+    assert.notEqual(pictureDifference('fill-both', once.shots['quick.png'], twice.shots['slow.png']), null,
+      'fill switched once and twice look different');
+  });
+
+  test('bspline_edit: a double-click adds one point; a third quick press adds another', async () => {
+    const program = await ProgramPage.open(site, 'bspline_edit');
+    // Three quick presses: the third is a press again, as the scripted `down`.
+    const script = performable('down 400 300\nup 400 300\ndblclick 400 300\nup 400 300\n' +
+      'down 400 300\nup 400 300\npass 2\nshot triple.png\n');
+    const reference = scriptedRun('bspline_edit', script);
+    assert.deepEqual(reference.stdout, ['Ekle 1', 'Ekle 2']);
+    await program.perform(script, async (file, picture) => {
+      assert.equal(pictureDifference('bspline-triple', picture, reference.shots[file]), null);
+    }, { quick: true });
+    assert.deepEqual(program.console.filter((line) => line.startsWith('Ekle')), reference.stdout);
+  });
+}
+
+if (group === 'scaled') {
+  test('bezier_edit: a canvas shown at 1.5 times and at half its size still picks the right control point', async () => {
+    for (const [scale, label] of [[1.5, 'large'], [0.5, 'small']]) {
+      const program = await ProgramPage.open(site, 'bezier_edit');
+      await program.page.setViewport({ width: 1400, height: 1100 });
+      await program.page.$eval('#canvas', (c, w) => {
+        c.style.maxWidth = 'none';
+        c.style.width = `${w}px`;
+      }, 800 * scale);
+      // P2 from near its corner up and left, then P1 a long way.
+      await expectSame(program, 'down 690 305\nmove 640 250\nup 640 250\npass\n' +
+        'down 103 197\nmove 300 100\nup 300 100\npass 2\nshot scaled.png\n', `scaled-${label}`);
+      await program.page.close();
+    }
+  });
+}
+
+if (group === 'outside') {
+  test('bezier_edit: a drag released outside the canvas goes on over it, as in the window', async () => {
+    const program = await ProgramPage.open(site, 'bezier_edit');
+    await program.perform(performable('down 100 200\nmove 130 180\npass\n'));
+    // Out over the page, left of the canvas, and released there: neither is reported.
+    const box = await program.page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+    await program.page.mouse.move(box.left - 30, box.top + 180);
+    await program.page.mouse.up();
+    await program.perform('move 200 150\npass 2\nshot back.png\n', async (file, picture) => {
+      const reference = scriptedRun('bezier_edit', 'down 100 200\nmove 130 180\npass\nmove 200 150\npass 2\nshot back.png\n');
+      assert.equal(pictureDifference('outside', picture, reference.shots['back.png']), null);
+    });
+  });
+}
+
+if (group === 'keys') {
+  test('bezier_edit: the keys of the window end it; F10-F12, lone modifiers and shortcuts do not', async () => {
+    const program = await ProgramPage.open(site, 'bezier_edit');
+    const running = mouseLines().bezier_edit;
+    for (const key of ['F10', 'F11', 'F12', 'Shift', 'Control', 'Alt', 'Meta', 'Control+a', 'Meta+a', 'Alt+x',
+      'CapsLock', 'NumLock', 'PrintScreen']) {
+      const keys = key.split('+');
+      for (const k of keys) await program.page.keyboard.down(k);
+      for (const k of keys.reverse()) await program.page.keyboard.up(k);
+      await program.passes(1);
+      assert.equal(await program.status(), running, `${key} does not end it`);
+    }
+    for (const key of ['a', 'Shift+A', '7', 'Space', 'Enter', 'Escape', 'Backspace', 'Tab', 'ArrowLeft', 'ArrowDown',
+      'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete', 'F1', 'F5', 'F9', 'Numpad5', 'NumpadAdd', 'Clear']) {
+      const keys = key.split('+');
+      for (const k of keys) await program.page.keyboard.down(k);
+      for (const k of keys.reverse()) await program.page.keyboard.up(k);
+      await waitForEnd(program);
+      assert.match(await program.status(), /has ended/, `${key} ends it`);
+      await program.page.click('#status button');
+      await program.waitForStart();
+    }
+    assert.deepEqual(program.errors, []);
+  });
+}
+
+if (group === 'touch') {
+  test('bezier_edit: a finger drags a control point as the left button does', async () => {
+    const program = await ProgramPage.open(site, 'bezier_edit');
+    await program.page.setViewport({ width: 1000, height: 900, hasTouch: true });
+    const touch = program.page.touchscreen;
+    // Touches land on whole CSS pixels: the first one over each canvas pixel.
+    const at = async (x, y) => {
+      const p = await program.at(x, y);
+      return [Math.ceil(p.x - 0.5), Math.ceil(p.y - 0.5)];
+    };
+    await touch.touchStart(...await at(100, 200));
+    await touch.touchMove(...await at(160, 150));
+    await touch.touchEnd();
+    program.sent = 3;
+    await program.passes(2);
+    const reference = scriptedRun('bezier_edit', 'down 100 200\nmove 160 150\nup 160 150\npass 2\nshot touch.png\n');
+    assert.equal(pictureDifference('touch', await program.picture(), reference.shots['touch.png']), null);
+  });
+}

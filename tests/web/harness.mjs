@@ -1,0 +1,338 @@
+// harness.mjs - what the browser tests share: the site on a local server,
+// Debian's chromium through puppeteer-core, a program's page, gestures of a
+// script performed with real browser mouse events, and the scripted run of
+// the same script by the native program, whose pictures the canvas must match.
+//
+// Sections: settings - PNG files - the scripted run - scripts a mouse can
+// perform - the site and the browser - a program's page - pictures.
+//
+// Settings come from the environment (tests/CMakeLists.txt sets them):
+// BGI_SITE_DIR (the built site), BGI_BIN_DIR (the native programs),
+// BGI_WEB_MODULES (where setup.sh installed puppeteer-core), BGI_WEB_OUT
+// (where pictures of a failure go), BGI_CHROMIUM (optional: the browser).
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+// ---- settings -------------------------------------------------------------
+
+function setting(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (ctest sets it; see tests/CMakeLists.txt)`);
+  return value;
+}
+
+export const sourceDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+
+// ---- PNG files --------------------------------------------------------------
+
+// An 8-bit RGB PNG (what the layer writes) as {width, height, rgb}.
+export function readPng(file) {
+  const data = fs.readFileSync(file);
+  let width = 0, height = 0;
+  const idat = [];
+  for (let at = 8; at < data.length;) {
+    const length = data.readUInt32BE(at);
+    const type = data.toString('latin1', at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) throw new Error(`${file}: not an 8-bit RGB PNG`);
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * 3, rgb = Buffer.alloc(stride * height);
+  // Each row starts with its filter: 0 none, 1 sub, 2 up, 3 average, 4 Paeth.
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= 3 ? rgb[y * stride + i - 3] : 0;
+      const b = y > 0 ? rgb[(y - 1) * stride + i] : 0;
+      const c = i >= 3 && y > 0 ? rgb[(y - 1) * stride + i - 3] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      rgb[y * stride + i] = (x + predicted) & 0xFF;
+    }
+  }
+  return { width, height, rgb };
+}
+
+function crc32(bytes) {
+  let crc = 0xFFFFFFFF;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = crc & 1 ? (crc >>> 1) ^ 0xEDB88320 : crc >>> 1;
+  }
+  return (crc ^ 0xFFFFFFFF) >>> 0;
+}
+
+function chunk(type, body) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(body.length, 0);
+  head.write(type, 4, 'latin1');
+  const tail = Buffer.alloc(4);
+  tail.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+  return Buffer.concat([head, body, tail]);
+}
+
+export function writePng(file, { width, height, rgb }) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y) rgb.copy(rows, y * (width * 3 + 1) + 1, y * width * 3, (y + 1) * width * 3);
+  fs.writeFileSync(file, Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]));
+}
+
+// ---- the scripted run -------------------------------------------------------
+
+// Runs the native program on a script (BGI_SCRIPT) in a folder of its own:
+// {status, stdout lines, shots: {FILE: picture}} for every `shot FILE`.
+export function scriptedRun(name, script) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `bgi-web-${name}-`));
+  try {
+    fs.writeFileSync(path.join(dir, 'run.script'), script);
+    const run = spawnSync(path.join(setting('BGI_BIN_DIR'), name), [], {
+      cwd: dir, env: { ...process.env, BGI_SCRIPT: 'run.script' }, encoding: 'utf8', timeout: 30000 });
+    if (run.error) throw run.error;
+    const shots = {};
+    for (const line of script.split('\n')) {
+      const words = line.trim().split(/\s+/);
+      if (words[0] === 'shot') shots[words[1]] = readPng(path.join(dir, words[1]));
+    }
+    return { status: run.status, stdout: run.stdout.split('\n').filter((l) => l), stderr: run.stderr, shots };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// ---- scripts a mouse can perform --------------------------------------------
+
+// A script as a real mouse can do it: a press or release where the pointer
+// is not comes after a move there, and a press while the button is down
+// after a release where the pointer is. The scripted run and the browser
+// both get this version, so the two see the same messages.
+export function performable(script) {
+  const out = [];
+  let x = null, y = null, held = false;
+  for (const line of script.split('\n')) {
+    const words = line.trim().split(/\s+/);
+    const [verb] = words;
+    const px = Number(words[1]), py = Number(words[2]);
+    if (verb === 'down' || verb === 'dblclick' || verb === 'up') {
+      if (verb !== 'up' && held) out.push(`up ${x} ${y}`), held = false;
+      if (px !== x || py !== y) out.push(`move ${px} ${py}`), x = px, y = py;
+      if (verb === 'up' && !held) continue;
+      held = verb !== 'up';
+    } else if (verb === 'move') {
+      x = px, y = py;
+    }
+    out.push(line);
+  }
+  return out.join('\n') + '\n';
+}
+
+// ---- the site and the browser -----------------------------------------------
+
+function findChromium() {
+  if (process.env.BGI_CHROMIUM) return process.env.BGI_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    for (const dir of (process.env.PATH || '').split(':')) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch { /* not here */ }
+    }
+  }
+  throw new Error('no chromium on PATH (make deps installs it; BGI_CHROMIUM names another)');
+}
+
+// Serves the site on 127.0.0.1, on a free port; resolves to its address.
+function serveSite(siteDir) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
+    '.wasm': 'application/wasm' };
+  const server = http.createServer((request, response) => {
+    const file = path.join(siteDir, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+    fs.readFile(file, (error, body) => {
+      if (error || !file.startsWith(siteDir)) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      response.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The site served and a fresh headless chromium: {browser, url, close()}.
+export async function openBrowser() {
+  const siteDir = path.resolve(setting('BGI_SITE_DIR'));
+  if (!fs.existsSync(path.join(siteDir, 'index.html'))) throw new Error(`no site in ${siteDir}: run make web first`);
+  const require = createRequire(path.resolve(setting('BGI_WEB_MODULES'), 'package.json'));
+  const puppeteer = require('puppeteer-core');
+  const server = await serveSite(siteDir);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: findChromium(), ignoreDefaultArgs: true, args,
+    defaultViewport: { width: 1000, height: 900 } });
+  return {
+    browser,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    async close() {
+      await browser.close();
+      server.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// ---- a program's page -------------------------------------------------------
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export class ProgramPage {
+  // Opens NAME.html in a new tab and waits for the program's first pass.
+  static async open(site, name) {
+    const page = await site.browser.newPage();
+    const self = new ProgramPage(page, name);
+    page.on('console', (message) => self.console.push(message.text()));
+    page.on('pageerror', (error) => self.errors.push(error.message));
+    await page.goto(`${site.url}${name}.html`);
+    await self.waitForStart();
+    return self;
+  }
+
+  constructor(page, name) {
+    this.page = page;
+    this.name = name;
+    this.console = [];
+    this.errors = [];
+    this.sent = 0;          // messages the events performed in this run make
+    this.lastPress = null;  // {x, y, time} of the last press, in CSS pixels
+  }
+
+  // A run has shown its first pass (its second picture: the first is the
+  // black page that opening the window shows).
+  async waitForStart() {
+    await this.page.waitForFunction(() => window.bgiRun && !bgiRun.ended && bgiRun.shown >= 2);
+    this.sent = 0;
+  }
+
+  status() {
+    return this.page.$eval('#status', (e) => e.textContent);
+  }
+
+  // Where canvas pixel (x, y) has its centre on the page, in CSS pixels.
+  async at(x, y) {
+    const box = await this.page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+    return { x: box.left + (x + 0.5) * box.width / 800, y: box.top + (y + 0.5) * box.height / 600 };
+  }
+
+  // Waits until the messages of the events performed so far have reached
+  // the program and n more pictures have been shown.
+  async passes(n) {
+    await this.page.waitForFunction((sent) => bgiRun.sent >= sent && bgiRun.messages.length === 0, {}, this.sent);
+    const from = await this.page.evaluate(() => bgiRun.shown);
+    await this.page.waitForFunction((until) => bgiRun.shown >= until, {}, from + n);
+  }
+
+  // Performs a script (see performable) with browser mouse events over the
+  // canvas, every line one event. A press near the last one is made 600 ms
+  // after it, so that it is no double-click, unless `quick`; `dblclick` is
+  // made at once. At each `shot FILE`, check(FILE, picture) compares the canvas.
+  async perform(script, check, { quick = false } = {}) {
+    const mouse = this.page.mouse;
+    let pointer = null;
+    for (const line of script.split('\n')) {
+      const words = line.trim().split(/\s+/);
+      const [verb] = words;
+      if (verb === 'move') {
+        pointer = await this.at(Number(words[1]), Number(words[2]));
+        await mouse.move(pointer.x, pointer.y);
+        ++this.sent;
+      } else if (verb === 'down' || verb === 'dblclick') {
+        const last = this.lastPress;
+        if (verb === 'down' && !quick && last && Math.abs(last.x - pointer.x) <= 2 && Math.abs(last.y - pointer.y) <= 2)
+          await sleep(Math.max(0, last.time + 600 - Date.now()));
+        await mouse.down();
+        this.lastPress = { ...pointer, time: Date.now() };
+        ++this.sent;
+      } else if (verb === 'up') {
+        await mouse.up();
+        ++this.sent;
+      } else if (verb === 'pass') {
+        await this.passes(words[1] ? Number(words[1]) : 1);
+      } else if (verb === 'shot') {
+        await check(words[1], await this.picture());
+      }
+    }
+  }
+
+  // The canvas as {width, height, rgb}, read with getImageData.
+  async picture() {
+    const base64 = await this.page.$eval('#canvas', (canvas) => {
+      const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let text = '';
+      for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+      return btoa(text);
+    });
+    return { width: 800, height: 600, rgb: Buffer.from(base64, 'base64') };
+  }
+}
+
+// ---- pictures -----------------------------------------------------------------
+
+// Null when the two pictures are the same, else what differs: the first
+// pixel that does, and how many. The canvas's picture is written to
+// BGI_WEB_OUT/LABEL.png and the expected one beside it.
+export function pictureDifference(label, actual, expected) {
+  let first = -1, count = 0;
+  for (let i = 0; i < expected.rgb.length; i += 3) {
+    if (actual.rgb[i] !== expected.rgb[i] || actual.rgb[i + 1] !== expected.rgb[i + 1] ||
+        actual.rgb[i + 2] !== expected.rgb[i + 2]) {
+      if (first < 0) first = i;
+      ++count;
+    }
+  }
+  if (count === 0) return null;
+  const out = process.env.BGI_WEB_OUT || os.tmpdir();
+  fs.mkdirSync(out, { recursive: true });
+  writePng(path.join(out, `${label}.actual.png`), actual);
+  writePng(path.join(out, `${label}.expected.png`), expected);
+  const p = first / 3, rgb = (b, i) => `${b[i]},${b[i + 1]},${b[i + 2]}`;
+  return `${label}: ${count} pixels differ, the first at (${p % 800}, ${Math.floor(p / 800)}): ` +
+    `expected ${rgb(expected.rgb, first)}, canvas ${rgb(actual.rgb, first)}; pictures in ${out}`;
+}
+
+// The README's table of what the mouse does: {NAME: line}.
+export function mouseLines() {
+  const lines = {};
+  for (const line of fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8').split('\n')) {
+    const m = /^\| `([a-z_]+)` \| ([^|]+) \|$/.exec(line);
+    if (m) lines[m[1]] = m[2].replaceAll('`', '');
+  }
+  return lines;
+}
