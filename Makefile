@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test sanitize bench fuzz clean web serve-web
+.PHONY: deps configure build run test sanitize bench fuzz clean web serve-web bench-web
 
 deps:
 	@sh cmake/install-deps.sh
@@ -33,6 +33,11 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: deps
 	@$(WEB_ENV) emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DBGI_SITE_DIR=$(CURDIR)/build-web >/dev/null
 	@$(WEB_ENV) cmake --build build-web/cmake -j $(JOBS)
+
+# Each page in headless chromium against the bare page (bench/web_bench.mjs).
+bench-web: build web
+	@sh tests/web/setup.sh $(BUILD)/web-tests
+	@BGI_SITE_DIR=build-web BGI_BIN_DIR=$(BUILD)/bin BGI_WEB_MODULES=$(BUILD)/web-tests node bench/web_bench.mjs
 
 # The site on 127.0.0.1, on a free port unless WEB_PORT names one.
 WEB_PORT ?= 0
