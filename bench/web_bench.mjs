@@ -44,6 +44,10 @@ function watch() {
 }
 
 const site = await openBrowser();
+// The browser's own start-up is no page's: a first page takes it.
+const warm = await site.browser.newPage();
+await warm.goto(`${site.url}index.html`);
+await warm.close();
 console.log('page             first picture   passes/s   busy per pass');
 for (const [name, folder] of programs) {
   const page = await site.browser.newPage();

@@ -1,9 +1,9 @@
 // web_backend.cpp - the canvas backend of the browser build.
 //
-// The page's script (web/page.js) hands the program, when it starts, an
-// object `bgi` with the canvas's 2D context and a queue of messages that its
-// event listeners fill. This side takes the messages from the queue and puts
-// the shown page on the canvas.
+// The page's script (web/page.js) hands each start of the program an object
+// `bgi` (Module.bgi here) with the canvas's 2D context and the queue of
+// messages that its event listeners fill. This side takes the messages
+// from the queue and puts the shown page on the canvas.
 #include "bgi/web_backend.h"
 
 #include <emscripten/emscripten.h>
@@ -12,13 +12,13 @@
 
 #include "bgi/page.h"
 
-// The program is asleep here until the display's next frame: the browser
-// takes its input and paints the last picture meanwhile.
+// The program sleeps here until the display's next frame: meanwhile the
+// browser takes its input and paints the last picture.
 EM_ASYNC_JS(void, wait_for_frame, (), { await new Promise(requestAnimationFrame); });
 
-// The oldest waiting message: its number (a mouse message, or kKeyMessage),
-// with the canvas position in xy[0], xy[1] for the mouse; kNoMessage when
-// the queue is empty.
+// The oldest message in the queue, and its canvas position in xy[0], xy[1]:
+// 512-515 for the mouse, 1 for a key that ends the program, 0 when the
+// queue is empty.
 EM_JS(int, take_message, (int* xy), {
     const m = Module.bgi.messages.shift();
     if (!m) return 0;
@@ -37,15 +37,16 @@ EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h), {
     bgi.shown++;
 });
 
+namespace bgi {
 namespace {
 
-// What take_message() returns besides a mouse message number.
 constexpr int kNoMessage = 0;
 constexpr int kKeyMessage = 1;
 
-class WebBackend : public bgi::Backend {
+class WebBackend : public Backend {
 public:
-    void poll(bgi::InputSink& sink) override {
+    // What came in while the program slept until this frame.
+    void poll(InputSink& sink) override {
         wait_for_frame();
         int xy[2];
         for (int code; (code = take_message(xy)) != kNoMessage;) {
@@ -54,28 +55,27 @@ public:
         }
     }
 
-    bool show(const bgi::Page& p) override {
+    bool show(const Page& p) override {
         // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
         // which a little-endian word holds as 0xAABBGGRR.
-        for (int y = 0; y < bgi::kHeight; ++y) {
-            for (int x = 0; x < bgi::kWidth; ++x) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
                 const std::uint32_t c = p.px[y][x];
                 rgba_[y][x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
             }
         }
-        put_picture(&rgba_[0][0], bgi::kWidth, bgi::kHeight);
+        put_picture(&rgba_[0][0], kWidth, kHeight);
         return false;
     }
 
 private:
-    std::uint32_t rgba_[bgi::kHeight][bgi::kWidth];
+    std::uint32_t rgba_[kHeight][kWidth];  // the shown page as the canvas takes it
 };
 
 }  // namespace
 
-namespace bgi {
-
-// The page is the window: it is there whenever the program runs.
+// The page is the window: it is there whenever the program runs, and its
+// heading carries the title.
 std::unique_ptr<Backend> make_window_backend(const std::string&, std::string&) {
     return std::make_unique<WebBackend>();
 }

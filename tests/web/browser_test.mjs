@@ -15,7 +15,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import test from 'node:test';
+import test, { after } from 'node:test';
 
 import { ProgramPage, mouseLines, openBrowser, performable, pictureDifference, scriptedRun, sourceDir } from './harness.mjs';
 
@@ -41,7 +41,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const [group, name] = process.argv.slice(2);
 const site = await openBrowser();
-test.after(() => site.close());
+after(() => site.close());
 
 if (group === 'demo') {
   test(`${name}: the demo's gestures give the scripted run's pictures; a letter ends it; it starts again`, async () => {
