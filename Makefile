@@ -30,7 +30,8 @@ test: build web
 # build-web/cmake. Debian's emscripten runs its JavaScript steps with node,
 # which finds Debian's acorn only through NODE_PATH.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-web: deps
+web:
+	@sh cmake/install-deps.sh web
 	@$(WEB_ENV) emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DBGI_SITE_DIR=$(CURDIR)/build-web >/dev/null
 	@$(WEB_ENV) cmake --build build-web/cmake -j $(JOBS)
 

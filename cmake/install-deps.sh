@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs, with apt-get, whichever of the Debian packages the build, the
-# tests, the window tests and the browser build need are missing. Does nothing when all are there.
+# tests and the window tests need are missing (`install-deps.sh web`: and
+# those of the browser build). Does nothing when all are there.
 set -e
 packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
 libbenchmark-dev libx11-dev xvfb xdotool x11-utils valgrind clang libclang-rt-14-dev"
@@ -8,15 +9,18 @@ missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-# The browser build and its tests (make web): Debian's emscripten and
-# chromium, without the desktop services they recommend, and node with npm
-# (a node installed otherwise, with its own npm, serves as well).
+# With `web`, also what the browser build and its tests need (make web):
+# Debian's emscripten and chromium, without the desktop services they
+# recommend, and node with npm (a node installed otherwise, with its own
+# npm, serves as well).
 web=""
-for p in emscripten chromium; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web="$web $p"
-done
-command -v node >/dev/null || web="$web nodejs"
-command -v npm >/dev/null || web="$web npm"
+if [ "$1" = web ]; then
+    for p in emscripten chromium; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web="$web $p"
+    done
+    command -v node >/dev/null || web="$web nodejs"
+    command -v npm >/dev/null || web="$web npm"
+fi
 [ -z "$missing$web" ] && exit 0
 echo "installing:$missing$web"
 sudo=""

@@ -151,8 +151,8 @@
   }
 
   // Each start is a new instance of the program, with its globals as they
-  // are at its start; the canvas keeps the last picture until the first one
-  // of the new run.
+  // are at its start; the canvas keeps the last picture until the new run
+  // opens its window, which shows a black page as a window does.
   async function start() {
     const thisRun = new Run();
     run = thisRun;
@@ -184,8 +184,10 @@
   Object.defineProperty(window, 'bgiRun', { get: () => run });
 
   if (location.protocol === 'file:') {
-    say('This page needs a web server: a browser loads no program from a page opened as a file. ' +
-        '`make serve-web` serves the site.');
+    const command = document.createElement('code');
+    command.textContent = 'make serve-web';
+    say('This page needs a web server: a browser loads no program for a page opened as a file. ',
+        command, ' serves the site.');
   } else {
     start();
   }

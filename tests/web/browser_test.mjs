@@ -22,12 +22,13 @@ import { ProgramPage, mouseLines, openBrowser, performable, pictureDifference, s
 const demoFolders = { bezier_edit: 'beziercurve', bezier_mirror: 'beziercurve', drag_overlap: 'overlap',
   bspline_edit: 'bspline', surface_view: 'surface', bezier_surface: 'beziersurface' };
 
-// The canvas after `script` is the scripted run's last shot of it.
+// At each `shot` of `script`, performed with the browser's mouse, the
+// canvas is the picture that the scripted run of it writes there.
 async function expectSame(program, script, label) {
-  const script2 = performable(script);
-  const reference = scriptedRun(program.name, script2);
+  const gestures = performable(script);
+  const reference = scriptedRun(program.name, gestures);
   assert.equal(reference.status, 1, reference.stderr);
-  await program.perform(script2, async (file, picture) => {
+  await program.perform(gestures, async (file, picture) => {
     assert.equal(pictureDifference(`${label}-${file}`, picture, reference.shots[file]), null);
   });
   return reference;
@@ -40,6 +41,8 @@ function waitForEnd(program) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const [group, name] = process.argv.slice(2);
+if (!['demo', 'double', 'scaled', 'outside', 'keys', 'touch'].includes(group) || (group === 'demo' && !demoFolders[name]))
+  throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
 const site = await openBrowser();
 after(() => site.close());
 

@@ -252,11 +252,12 @@ export class ProgramPage {
   }
 
   // Waits until the messages of the events performed so far have reached
-  // the program and n more pictures have been shown.
+  // the program and n more pictures have been shown, or the program has ended.
   async passes(n) {
-    await this.page.waitForFunction((sent) => bgiRun.sent >= sent && bgiRun.messages.length === 0, {}, this.sent);
+    await this.page.waitForFunction((sent) => bgiRun.ended || (bgiRun.sent >= sent && bgiRun.messages.length === 0),
+      {}, this.sent);
     const from = await this.page.evaluate(() => bgiRun.shown);
-    await this.page.waitForFunction((until) => bgiRun.shown >= until, {}, from + n);
+    await this.page.waitForFunction((until) => bgiRun.ended || bgiRun.shown >= until, {}, from + n);
   }
 
   // Performs a script (see performable) with browser mouse events over the
