@@ -5,8 +5,9 @@
 //   node browser_test.mjs demo NAME   the demo's gestures, the title and
 //                                     #status, the keys that end it or not,
 //                                     the end and the start again
+//   node browser_test.mjs index       the index of the six pages
 //   node browser_test.mjs double      double-clicks by the window's rule
-//   node browser_test.mjs scaled      a canvas shown larger and smaller
+//   node browser_test.mjs scaled      a canvas shown larger and smaller, a zoomed page
 //   node browser_test.mjs outside     a drag released outside the canvas
 //   node browser_test.mjs keys        which keys end a program
 //   node browser_test.mjs touch       a finger acts as the left button
@@ -41,7 +42,7 @@ function waitForEnd(program) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const [group, name] = process.argv.slice(2);
-if (!['demo', 'double', 'scaled', 'outside', 'keys', 'touch'].includes(group) || (group === 'demo' && !demoFolders[name]))
+if (!['demo', 'index', 'double', 'scaled', 'outside', 'keys', 'touch'].includes(group) || (group === 'demo' && !demoFolders[name]))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
 const site = await openBrowser();
 after(() => site.close());
@@ -78,6 +79,23 @@ if (group === 'demo') {
     assert.equal(pictureDifference(`${name}-again`, await program.picture(), start), null,
       'the new run starts at the start picture');
     assert.deepEqual(program.errors, []);
+    assert.deepEqual(program.requests.filter((url) => !url.startsWith(site.url)), [], 'all from the site');
+  });
+}
+
+if (group === 'index') {
+  test('index.html: the six programs, each with its picture, its page and its line of the README', async () => {
+    const page = await site.browser.newPage();
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    await page.goto(`${site.url}index.html`);
+    const entries = await page.$$eval('.programs li', (items) => items.map((li) => ({
+      name: li.querySelector('span').textContent, href: li.querySelector('a').getAttribute('href'),
+      picture: li.querySelector('img').naturalWidth, line: li.querySelector('p').textContent })));
+    const lines = mouseLines();
+    assert.deepEqual(entries, Object.keys(demoFolders).map((name) => ({
+      name, href: `${name}.html`, picture: 800, line: lines[name] })));
+    assert.deepEqual(requests.filter((url) => !url.startsWith(site.url)), [], 'all from the site');
   });
 }
 
@@ -111,14 +129,19 @@ if (group === 'double') {
 }
 
 if (group === 'scaled') {
-  test('bezier_edit: a canvas shown at 1.5 times and at half its size still picks the right control point', async () => {
-    for (const [scale, label] of [[1.5, 'large'], [0.5, 'small']]) {
+  test('bezier_edit: a canvas shown larger or smaller still picks the right control point', async () => {
+    const cases = [
+      ['css-1.5', (c) => { c.style.maxWidth = 'none'; c.style.width = '1200px'; }],
+      ['css-0.5', (c) => { c.style.width = '400px'; }],
+      // CSS zoom on the page's content.
+      ['zoom-0.75', (c) => { document.querySelector('main').style.zoom = '0.75'; }],
+      // 1.5 screen pixels to a CSS pixel, as the browser's own zoom makes it.
+      ['device-1.5', null, 1.5],
+    ];
+    for (const [label, scale, deviceScaleFactor = 1] of cases) {
       const program = await ProgramPage.open(site, 'bezier_edit');
-      await program.page.setViewport({ width: 1400, height: 1100 });
-      await program.page.$eval('#canvas', (c, w) => {
-        c.style.maxWidth = 'none';
-        c.style.width = `${w}px`;
-      }, 800 * scale);
+      await program.page.setViewport({ width: 1400, height: 1100, deviceScaleFactor });
+      if (scale) await program.page.$eval('#canvas', scale);
       // P2 from near its corner up and left, then P1 a long way.
       await expectSame(program, 'down 690 305\nmove 640 250\nup 640 250\npass\n' +
         'down 103 197\nmove 300 100\nup 300 100\npass 2\nshot scaled.png\n', `scaled-${label}`);

@@ -220,6 +220,7 @@ export class ProgramPage {
     const self = new ProgramPage(page, name);
     page.on('console', (message) => self.console.push(message.text()));
     page.on('pageerror', (error) => self.errors.push(error.message));
+    page.on('request', (request) => self.requests.push(request.url()));
     await page.goto(`${site.url}${name}.html`);
     await self.waitForStart();
     return self;
@@ -230,6 +231,7 @@ export class ProgramPage {
     this.name = name;
     this.console = [];
     this.errors = [];
+    this.requests = [];     // every URL the page asked for
     this.sent = 0;          // messages the events performed in this run make
     this.lastPress = null;  // {x, y, time} of the last press, in CSS pixels
   }
