@@ -204,7 +204,7 @@ if (group === 'touch') {
     await touch.touchStart(...await at(100, 200));
     await touch.touchMove(...await at(160, 150));
     await touch.touchEnd();
-    program.sent = 3;
+    program.sent = 3;  // a press, a move and a release
     await program.passes(2);
     const reference = scriptedRun('bezier_edit', 'down 100 200\nmove 160 150\nup 160 150\npass 2\nshot touch.png\n');
     assert.equal(pictureDifference('touch', await program.picture(), reference.shots['touch.png']), null);
