@@ -64,6 +64,19 @@ void draw_edge(const Point3& a, const Point3& b) {
     if (edge_end(a, x1, y1) && edge_end(b, x2, y2)) dogru(x1, y1, x2, y2);
 }
 
+// Every grid line segment once: along and across from each point, then the
+// far row and the far column, one segment each per i.
+void draw_edges() {
+    for (int i = 0; i < kLast; ++i) {
+        for (int j = 0; j < kLast; ++j) {
+            draw_edge(transformed[i][j], transformed[i][j + 1]);
+            draw_edge(transformed[i][j], transformed[i + 1][j]);
+        }
+        draw_edge(transformed[kLast][i], transformed[kLast][i + 1]);
+        draw_edge(transformed[i][kLast], transformed[i + 1][kLast]);
+    }
+}
+
 }  // namespace
 
 void transform_patch() {
@@ -102,17 +115,7 @@ void draw_patch() {
 
     // White stays the current colour at the end of every pass, edges or not.
     Renk(WHITE);
-    if (cizik) {
-        for (int i = 0; i < kLast; ++i) {
-            for (int j = 0; j < kLast; ++j) {
-                draw_edge(transformed[i][j], transformed[i][j + 1]);
-                draw_edge(transformed[i][j], transformed[i + 1][j]);
-            }
-            // The far row and the far column, one segment each per i.
-            draw_edge(transformed[kLast][i], transformed[kLast][i + 1]);
-            draw_edge(transformed[i][kLast], transformed[i + 1][kLast]);
-        }
-    }
+    if (cizik) draw_edges();
 }
 
 void bezier_surface_scene() {
