@@ -27,11 +27,7 @@ public:
     // Hands every waiting input to sink: what one kbhit() call processes.
     virtual void poll(InputSink& sink) = 0;
     // Shows page p whole; it stays shown (and is repainted) until the next call.
-    // True when the showing goes on after the return, still reading p: then
-    // p must not be written before finish_show().
-    virtual bool show(const Page& p) = 0;
-    // Waits until no show reads a page any more.
-    virtual void finish_show() {}
+    virtual void show(const Page& p) = 0;
 };
 
 }  // namespace bgi

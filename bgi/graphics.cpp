@@ -37,11 +37,10 @@ struct State : InputSink {
     // (see clearviewport); the active page's among them.
     DeferredClear deferred[kPageCount] = {};
     DeferredClear* active_deferred = &deferred[0];
-    const Page* on_screen = nullptr;  // a page the backend may still be reading
-    // The active page while drawing may go straight onto it (no show reads
-    // it, no row of it waits for its clear), else null: the one test of the
-    // plain drawing path. settle() renews it; it must run whenever the page
-    // becomes unready (shown, cleared) and after every change of page.
+    // The active page while drawing may go straight onto it (no row of it
+    // waits for its clear), else null: the one test of the plain drawing
+    // path. settle() renews it; it must run whenever the page becomes
+    // unready (cleared) and after every change of page.
     Page* ready = &pages[0];
     std::uint32_t line_rgb = 0xFFFFFF, fill_rgb = 0xFFFFFF;
     MouseHandler handlers[4] = {};  // messages 512 .. 515
@@ -52,7 +51,7 @@ struct State : InputSink {
     long long shots_count = 0;
     bool shots_failed = false;
 
-    void settle() { ready = active_page != on_screen && !active_deferred->count ? active_page : nullptr; }
+    void settle() { ready = !active_deferred->count ? active_page : nullptr; }
 
     // Page n with whatever its clear still owes done.
     Page& cleared(int n) {
@@ -136,8 +135,7 @@ void initwindow(int width, int height) {
         trace().flush();
         std::exit(2);
     }
-    if (s.backend->show(page(s.visual))) s.on_screen = &page(s.visual);
-    s.settle();
+    s.backend->show(page(s.visual));
 }
 
 void registermousehandler(int kind, MouseHandler handler) {
@@ -170,8 +168,7 @@ void setvisualpage(int n) {
     if (trace().on()) [[unlikely]] trace().call("setvisualpage", {n});
     if (valid_page(n)) s.visual = n;
     const Page& shown = s.shown_page();
-    if (s.backend && s.backend->show(shown)) s.on_screen = &shown;
-    s.settle();
+    if (s.backend) s.backend->show(shown);
     if (s.shots_dir) {
         char name[32];
         std::snprintf(name, sizeof name, "/%06lld.png", ++s.shots_count);
@@ -183,17 +180,9 @@ void setvisualpage(int n) {
     }
 }
 
-// The page the drawing calls write: the active one, once no show reads it.
-// A program that draws on a page other than the one it shows never waits.
+// The page the drawing calls write: the active one.
 namespace {
-bgi::Page& canvas(State& s) {
-    if (s.active_page == s.on_screen) [[unlikely]] {
-        s.backend->finish_show();
-        s.on_screen = nullptr;
-        s.settle();
-    }
-    return *s.active_page;
-}
+bgi::Page& canvas(State& s) { return *s.active_page; }
 }  // namespace
 
 // The clearing waits: a row is cleared when something is first drawn on it
@@ -202,7 +191,6 @@ bgi::Page& canvas(State& s) {
 void clearviewport() {
     if (trace().on()) [[unlikely]] trace().call("clearviewport");
     State& s = state();
-    canvas(s);  // a show still reading the page ends first: the rows are cleared later
     defer_clear(*s.active_deferred);
     s.settle();
 }
@@ -213,8 +201,8 @@ void clearviewport() {
 // the drawing itself; line() takes draw_line into its own body, since a
 // curve or a mesh is thousands of lines of a pixel or two, where a second
 // call costs as much as the pixels. The rest (the trace line, first, so
-// that a crash in the drawing leaves the call on record; the wait for a
-// show) is out of line, so that the plain path stays short.
+// that a crash in the drawing leaves the call on record) is out of line,
+// so that the plain path stays short.
 namespace {
 [[gnu::noinline, gnu::cold]] void traced(const char* name, int a) { trace().call(name, {a}); }
 [[gnu::noinline, gnu::cold]] void traced(const char* name, int a, int b) { trace().call(name, {a, b}); }

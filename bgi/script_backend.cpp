@@ -107,7 +107,7 @@ public:
         }
     }
 
-    bool show(const Page&) override { return false; }
+    void show(const Page&) override {}
 
 private:
     std::vector<ScriptCommand> commands_;

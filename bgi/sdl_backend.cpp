@@ -3,14 +3,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace bgi {
 
@@ -80,109 +76,16 @@ public:
             return false;
         }
         window_id_ = SDL_GetWindowID(window_);
-        // Under X11, putting a page on the screen waits for the X server to
-        // take it: a thread of its own does that while the program draws
-        // the next page. Xlib is thread-safe there (SDL initialises it so),
-        // and the two threads never call SDL at the same time. Other video
-        // systems want their windows served by the main thread alone.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "x11") == 0) {
-            held_.reserve(64);
-            presenter_ = std::thread([this] { run_presenter(); });
-        }
         return true;
     }
 
     ~SdlBackend() override {
-        stop_presenter();
         destroy();
         SDL_Quit();
     }
 
-    // Input pumped while the last page was put up first, then (when no page
-    // is going up) whatever else is waiting.
+    // Hands SDL's waiting events to sink.
     void poll(InputSink& sink) override {
-        for (const Held& h : held_) {
-            if (h.kind == Held::Mouse) sink.mouse(h.code, h.x, h.y);
-            else if (h.kind == Held::Key) sink.key();
-            else sink.close();
-        }
-        held_.clear();
-        if (presenter_.joinable() && presenting()) return;
-        pump(sink);
-    }
-
-    bool show(const Page& p) override {
-        if (!window_) return false;
-        if (!presenter_.joinable()) {
-            shown_ = static_cast<int>(&p - &page(0));
-            present();
-            return false;
-        }
-        finish_show();
-        // SDL is free now: take its input for the next poll.
-        Holder holder(held_);
-        pump(holder);
-        if (!window_) return false;  // closed
-        shown_ = static_cast<int>(&p - &page(0));
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            busy_ = true;
-        }
-        wake_.notify_all();
-        return true;
-    }
-
-    void finish_show() override {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return !busy_; });
-    }
-
-private:
-    // Input taken from SDL while a page went up, for the next poll.
-    struct Held {
-        enum Kind { Mouse, Key, Close } kind;
-        int code, x, y;
-    };
-    struct Holder : InputSink {
-        std::vector<Held>& held;
-        explicit Holder(std::vector<Held>& h) : held(h) {}
-        void mouse(int code, int x, int y) override { held.push_back({Held::Mouse, code, x, y}); }
-        void key() override { held.push_back({Held::Key, 0, 0, 0}); }
-        void close() override { held.push_back({Held::Close, 0, 0, 0}); }
-        void shot(const std::string&) override {}
-    };
-
-    bool presenting() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return busy_;
-    }
-
-    void run_presenter() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return busy_ || quit_; });
-            if (quit_) return;
-            lock.unlock();
-            present();
-            lock.lock();
-            busy_ = false;
-            wake_.notify_all();
-        }
-    }
-
-    void stop_presenter() {
-        if (!presenter_.joinable()) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        presenter_.join();
-    }
-
-    // Hands SDL's waiting events to sink; called only while no page goes up.
-    void pump(InputSink& sink) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -217,6 +120,12 @@ private:
         }
     }
 
+    void show(const Page& p) override {
+        shown_ = static_cast<int>(&p - &page(0));
+        present();
+    }
+
+private:
     // Where the page sits in a w x h area: scaled to fit, aspect kept, centred.
     static SDL_Rect fit(int w, int h) {
         SDL_Rect r;
@@ -257,21 +166,17 @@ private:
 
     void scale_into(std::uint8_t* pixels, int pitch, const SDL_Rect& dest) {
         const Page& shown = page(shown_);
-        if (dest.w == kWidth && dest.h == kHeight) {
-            for (int y = 0; y < kHeight; ++y)
-                std::memcpy(pixels + static_cast<std::ptrdiff_t>(y + dest.y) * pitch + dest.x * 4, shown.px[y],
-                            sizeof shown.px[y]);
-            return;
-        }
-        // The column map changes only with the window's width.
-        if (static_cast<int>(columns_.size()) != dest.w) {
-            columns_.resize(dest.w);
-            for (int x = 0; x < dest.w; ++x) columns_[x] = static_cast<int>(static_cast<long long>(x) * kWidth / dest.w);
-        }
         for (int y = 0; y < dest.h; ++y) {
             const std::uint32_t* from = shown.px[static_cast<long long>(y) * kHeight / dest.h];
             auto* to = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + dest.y) * pitch) + dest.x;
-            for (int x = 0; x < dest.w; ++x) to[x] = from[columns_[x]];
+            // Column x shows page column x * 800 / width, stepped without
+            // a division: x * 800 = column * width + rest.
+            int column = 0, rest = 0;
+            for (int x = 0; x < dest.w; ++x) {
+                to[x] = from[column];
+                rest += kWidth;
+                while (rest >= dest.w) rest -= dest.w, ++column;
+            }
         }
     }
 
@@ -334,16 +239,10 @@ private:
     // is, without a copy of it per pass.
     int shown_ = 0;
     SDL_Surface* page_surfaces_[kPageCount] = {};  // each page as SDL sees it
-    std::vector<int> columns_;                  // page column of each window column
     Uint32 window_id_ = 0;
     bool have_press_ = false, last_was_double_ = false;
     Uint32 last_time_ = 0;
     int last_x_ = 0, last_y_ = 0;
-    std::vector<Held> held_;          // input pumped at a show, for the next poll
-    std::thread presenter_;           // puts pages up, under X11
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool busy_ = false, quit_ = false;  // a page is going up; the thread should end
 };
 
 }  // namespace
