@@ -75,36 +75,6 @@ void BM_LongLines1000(benchmark::State& state) {
 }
 BENCHMARK(BM_LongLines1000);
 
-// 100 strips of 100 pieces, random walks whose steps are at most
-// range(0) pixels a side, as a curve's pieces are: drawn as strips
-// (range(1) = 1) and, for comparison, as the same lines one by one.
-void BM_Strips100(benchmark::State& state) {
-    const int reach = static_cast<int>(state.range(0));
-    std::mt19937 rng(42);
-    std::uniform_int_distribution<int> x(100, 700), y(100, 500), step(-reach, reach);
-    std::vector<int> xs(100 * 101), ys(100 * 101);
-    for (int s = 0; s < 100; ++s) {
-        int* const px = &xs[101 * s];
-        int* const py = &ys[101 * s];
-        px[0] = x(rng), py[0] = y(rng);
-        for (int k = 1; k <= 100; ++k) px[k] = px[k - 1] + step(rng), py[k] = py[k - 1] + step(rng);
-    }
-    const bool strips = state.range(1) != 0;
-    for (auto _ : state)
-        for (int s = 0; s < 100; ++s) {
-            const int* const px = &xs[101 * s];
-            const int* const py = &ys[101 * s];
-            if (strips) {
-                bgi::draw_strip(bgi::page(1), px, py, 100, 0xFFFFFF);
-            } else {
-                for (int k = 0; k < 100; ++k)
-                    bgi::draw_line(bgi::page(1), px[k], py[k], px[k + 1], py[k + 1], 0xFFFFFF);
-            }
-        }
-    state.SetItemsProcessed(state.iterations() * 100 * 100);
-}
-BENCHMARK(BM_Strips100)->ArgsProduct({{1, 2, 4}, {0, 1}})->ArgNames({"reach", "strip"});
-
 // Lines reaching far off the page: only the visible part costs.
 void BM_ClippedLines1000(benchmark::State& state) {
     auto c = seeded_coords(4000, -2000000000, 2000000000);

@@ -1,15 +1,13 @@
-// graphics.cpp - the BGI calls: state, trace, and the hand-off to the
-// rasterizer and the backend.
+// graphics.cpp - the BGI calls: the drawing state, each call's trace line,
+// then its drawing on the active page.
 //
-// Sections: state - start-up (initwindow) - input (kbhit and the sink) -
-// pages - drawing.
+// Sections: state - start-up (initwindow) - input (kbhit) - pages - drawing -
+// calls that go.
 #include "bgi/graphics.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -29,21 +27,9 @@ namespace {
 
 struct State : InputSink {
     int active = 0, visual = 0;
-    int colour = WHITE;
-    int fill_pattern = SOLID_FILL, fill_colour = WHITE;
-    // What the drawing calls use, kept in step with the values above.
-    Page* active_page = &pages[0];
-    // Each page's rows whose clearing waits for the first drawing on them
-    // (see clearviewport); the active page's among them.
-    DeferredClear deferred[kPageCount] = {};
-    DeferredClear* active_deferred = &deferred[0];
-    // The active page while drawing may go straight onto it (no row of it
-    // waits for its clear), else null: the one test of the plain drawing
-    // path. settle() renews it; it must run whenever the page becomes
-    // unready (cleared) and after every change of page.
-    Page* ready = &pages[0];
-    std::uint32_t line_rgb = 0xFFFFFF, fill_rgb = 0xFFFFFF;
-    MouseHandler handlers[4] = {};  // messages 512 .. 515
+    std::uint32_t line_rgb = 0xFFFFFF;  // of lines and outlines (setcolor)
+    std::uint32_t fill_rgb = 0xFFFFFF;  // of fillpoly interiors (setfillstyle)
+    MouseHandler handlers[4] = {};      // messages 512 .. 515
     bool key_seen = false;
     bool started = false;
     std::unique_ptr<Backend> backend;
@@ -51,19 +37,10 @@ struct State : InputSink {
     long long shots_count = 0;
     bool shots_failed = false;
 
-    void settle() { ready = !active_deferred->count ? active_page : nullptr; }
-
-    // Page n with whatever its clear still owes done.
-    Page& cleared(int n) {
-        if (deferred[n].count) clear_deferred(page(n), deferred[n], 0, kHeight), settle();
-        return page(n);
-    }
-
-    // The visual page, its clearing finished: what it shows.
-    const Page& shown_page() { return cleared(visual); }
+    Page& active_page() { return page(active); }
 
     void mouse(int code, int x, int y) override {
-        if (trace().on()) trace().call("event", {code, x, y});
+        trace().call("event", {code, x, y});
         MouseHandler h = handlers[code - WM_MOUSEMOVE];
         if (h) h(x, y);
     }
@@ -77,14 +54,12 @@ struct State : InputSink {
     }
     void shot(const std::string& path) override {
         std::string error;
-        if (!write_png(path, shown_page(), error))
+        if (!write_png(path, page(visual), error))
             std::fprintf(stderr, "BGI_SCRIPT: cannot write picture %s: %s\n", path.c_str(), error.c_str());
     }
 };
 
-// At namespace scope and constant-initialised: reaching it costs no guard.
-constinit State the_state;
-inline State& state() { return the_state; }
+State state;
 
 bool valid_page(int n) { return n >= 0 && n < kPageCount; }
 
@@ -109,7 +84,7 @@ using namespace bgi;
 // ---- start-up ---------------------------------------------------------------
 
 void initwindow(int width, int height) {
-    State& s = state();
+    State& s = state;
     if (const char* path = env("BGI_TRACE"); path && !trace().on() && !s.started) trace().open(path);
     trace().call("initwindow", {width, height});
     if (s.started) return;
@@ -139,14 +114,14 @@ void initwindow(int width, int height) {
 }
 
 void registermousehandler(int kind, MouseHandler handler) {
-    if (trace().on()) trace().call("registermousehandler", {kind});
-    if (kind >= WM_MOUSEMOVE && kind <= WM_LBUTTONDBLCLK) state().handlers[kind - WM_MOUSEMOVE] = handler;
+    trace().call("registermousehandler", {kind});
+    if (kind >= WM_MOUSEMOVE && kind <= WM_LBUTTONDBLCLK) state.handlers[kind - WM_MOUSEMOVE] = handler;
 }
 
 // ---- input ------------------------------------------------------------------
 
 int kbhit() {
-    State& s = state();
+    State& s = state;
     if (s.backend) s.backend->poll(s);
     int r = s.key_seen ? 1 : 0;
     trace().call("kbhit", {r});
@@ -157,17 +132,15 @@ int kbhit() {
 // ---- pages ------------------------------------------------------------------
 
 void setactivepage(int n) {
-    if (trace().on()) [[unlikely]] trace().call("setactivepage", {n});
-    State& s = state();
-    if (valid_page(n)) s.active = n, s.active_page = &page(n), s.active_deferred = &s.deferred[n];
-    s.settle();
+    trace().call("setactivepage", {n});
+    if (valid_page(n)) state.active = n;
 }
 
 void setvisualpage(int n) {
-    State& s = state();
-    if (trace().on()) [[unlikely]] trace().call("setvisualpage", {n});
+    State& s = state;
+    trace().call("setvisualpage", {n});
     if (valid_page(n)) s.visual = n;
-    const Page& shown = s.shown_page();
+    const Page& shown = page(s.visual);
     if (s.backend) s.backend->show(shown);
     if (s.shots_dir) {
         char name[32];
@@ -180,134 +153,59 @@ void setvisualpage(int n) {
     }
 }
 
-// The page the drawing calls write: the active one.
-namespace {
-bgi::Page& canvas(State& s) { return *s.active_page; }
-}  // namespace
-
-// The clearing waits: a row is cleared when something is first drawn on it
-// or when the page is shown, and a fill writes the black around its spans
-// with them, so that what it covers is written once, not twice.
 void clearviewport() {
-    if (trace().on()) [[unlikely]] trace().call("clearviewport");
-    State& s = state();
-    defer_clear(*s.active_deferred);
-    s.settle();
+    trace().call("clearviewport");
+    clear_page(state.active_page());
 }
 
 // ---- drawing ----------------------------------------------------------------
-
-// With the trace off and the page free, each call below is one test and
-// the drawing itself; line() takes draw_line into its own body, since a
-// curve or a mesh is thousands of lines of a pixel or two, where a second
-// call costs as much as the pixels. The rest (the trace line, first, so
-// that a crash in the drawing leaves the call on record) is out of line,
-// so that the plain path stays short.
-namespace {
-[[gnu::noinline, gnu::cold]] void traced(const char* name, int a) { trace().call(name, {a}); }
-[[gnu::noinline, gnu::cold]] void traced(const char* name, int a, int b) { trace().call(name, {a, b}); }
-
-bool plain(const State& s) { return !trace().on() && s.ready; }
-
-// The active page, for drawing anywhere on it: cleared for real.
-Page& whole_canvas(State& s) {
-    canvas(s);
-    return s.cleared(s.active);
-}
-
-[[gnu::noinline, gnu::cold]] void line_checked(int x1, int y1, int x2, int y2) {
-    if (trace().on()) trace().call("line", {x1, y1, x2, y2});
-    State& s = state();
-    draw_line(whole_canvas(s), x1, y1, x2, y2, s.line_rgb);
-}
-
-[[gnu::noinline, gnu::cold]] void rectangle_checked(int left, int top, int right, int bottom) {
-    if (trace().on()) trace().call("rectangle", {left, top, right, bottom});
-    State& s = state();
-    draw_rectangle(whole_canvas(s), left, top, right, bottom, s.line_rgb);
-}
-}  // namespace
+// Each call is traced before it draws, so that a crash in the drawing leaves
+// the call on record.
 
 void setcolor(int c) {
-    State& s = state();
-    s.colour = c;
-    s.line_rgb = colour_rgb(c);
-    if (trace().on()) [[unlikely]] traced("setcolor", c);
+    trace().call("setcolor", {c});
+    state.line_rgb = colour_rgb(c);
 }
 
 void setfillstyle(int pattern, int c) {
-    State& s = state();
-    s.fill_pattern = pattern;
-    s.fill_colour = c;
-    s.fill_rgb = pattern == EMPTY_FILL ? 0u : colour_rgb(c);
-    if (trace().on()) [[unlikely]] traced("setfillstyle", pattern, c);
+    trace().call("setfillstyle", {pattern, c});
+    state.fill_rgb = pattern == EMPTY_FILL ? 0u : colour_rgb(c);
 }
 
-[[gnu::flatten]] void line(int x1, int y1, int x2, int y2) {
-    State& s = state();
-    if (!plain(s)) [[unlikely]] return line_checked(x1, y1, x2, y2);
-    draw_line(*s.ready, x1, y1, x2, y2, s.line_rgb);
-}
-
-void line_strip(int n, const int* xs, const int* ys) {
-    State& s = state();
-    if (!plain(s)) [[unlikely]] {
-        for (int k = 0; k < n; ++k) line_checked(xs[k], ys[k], xs[k + 1], ys[k + 1]);
-        return;
-    }
-    draw_strip(*s.ready, xs, ys, n, s.line_rgb);
+void line(int x1, int y1, int x2, int y2) {
+    trace().call("line", {x1, y1, x2, y2});
+    draw_line(state.active_page(), x1, y1, x2, y2, state.line_rgb);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
-    State& s = state();
-    if (!plain(s)) [[unlikely]] return rectangle_checked(left, top, right, bottom);
-    draw_rectangle(*s.ready, left, top, right, bottom, s.line_rgb);
+    trace().call("rectangle", {left, top, right, bottom});
+    draw_rectangle(state.active_page(), left, top, right, bottom, state.line_rgb);
 }
 
-namespace {
-// fillpoly on a page whose clear waits: the fill writes the black of its
-// rows with it, then the outline's rows (the corners' rows included) are
-// cleared before it is drawn.
-[[gnu::noinline, gnu::cold]] void fill_on_deferred(State& s, Page& p, int* points, int n, unsigned shared) {
-    DeferredClear& d = *s.active_deferred;
-    fill_polygon(p, points, n, s.fill_rgb, d);
-    int top = points[1], bottom = points[1];
-    for (int i = 1; i < n; ++i) top = std::min(top, points[2 * i + 1]), bottom = std::max(bottom, points[2 * i + 1]);
-    clear_deferred(p, d, top, bottom < kHeight ? bottom + 1 : kHeight);
-    s.settle();
-    draw_polygon(p, points, n, s.line_rgb, shared);
-}
-
-// The count, then the corners as passed.
-[[gnu::noinline, gnu::cold]] void trace_fillpoly(int n, const int* points) {
-    static int args[4097];
-    int count = 1;
-    args[0] = n;
-    for (int i = 0; points && i < n && count + 2 <= 4097; ++i) {
-        args[count++] = points[2 * i];
-        args[count++] = points[2 * i + 1];
+void fillpoly(int n, int* points) {
+    if (trace().on()) {
+        // The count, then the corners as passed (at most 2048 of them).
+        static int args[1 + 2 * 2048];
+        int count = 0;
+        args[count++] = n;
+        for (int i = 0; points && i < n && i < 2048; ++i) {
+            args[count++] = points[2 * i];
+            args[count++] = points[2 * i + 1];
+        }
+        trace().call("fillpoly", args, count);
     }
-    trace().call("fillpoly", args, count);
-}
-
-inline void fill_and_outline(int n, int* points, unsigned shared) {
-    State& s = state();
-    if (trace().on()) [[unlikely]] trace_fillpoly(n, points);
     if (n < 1 || !points) return;
-    Page* p = s.ready;
-    if (!p) [[unlikely]] {
-        p = &canvas(s);
-        if (s.active_deferred->count) return fill_on_deferred(s, *p, points, n, shared);
-    }
-    fill_polygon(*p, points, n, s.fill_rgb);
-    draw_polygon(*p, points, n, s.line_rgb, shared);
+    fill_polygon(state.active_page(), points, n, state.fill_rgb);
+    draw_polygon(state.active_page(), points, n, state.line_rgb);
 }
-}  // namespace
 
-void fillpoly(int n, int* points) { fill_and_outline(n, points, 0); }
+// ---- calls that go ----------------------------------------------------------
+// Not BGI calls: they go once no program calls them.
 
-void fillpoly_sharing(int n, int* points, unsigned shared) { fill_and_outline(n, points, shared); }
-
-void fillpoly_covered(int n, int* points) {
-    if (trace().on()) [[unlikely]] trace_fillpoly(n, points);
+void line_strip(int n, const int* xs, const int* ys) {
+    for (int k = 0; k < n; ++k) line(xs[k], ys[k], xs[k + 1], ys[k + 1]);
 }
+
+void fillpoly_sharing(int n, int* points, unsigned) { fillpoly(n, points); }
+
+void fillpoly_covered(int n, int* points) { fillpoly(n, points); }

@@ -55,23 +55,15 @@ void setcolor(int colour);
 void setfillstyle(int pattern, int colour);
 
 void line(int x1, int y1, int x2, int y2);
-// Not a BGI call: line from point k to point k + 1 of xs, ys for each
-// 0 <= k < n, drawn and traced as those n calls of line would be, in one call.
-void line_strip(int n, const int* xs, const int* ys);
 void rectangle(int left, int top, int right, int bottom);
 // Fills the interior (even-odd) in the fill colour, then draws the closed
 // outline in the current colour. n < 1 or a null array draws nothing.
 void fillpoly(int n, int* points);
-// Not a BGI call: fillpoly, less the outline sides flagged in `shared` (bit
-// k: the side from corner k to corner k + 1, the last one closing the
-// polygon; from the 33rd side on every side is drawn). For sides that a
-// later call of the same pass draws again, between the same two corners,
-// before anything reads the page: each of their pixels ends up as that
-// later drawing leaves it, so the page is what fillpoly would leave. Traced
-// as that fillpoly.
+
+// Not BGI calls, and they go once no program calls them: line_strip is the
+// n calls line(xs[k], ys[k], xs[k + 1], ys[k + 1]), k = 0 .. n - 1;
+// fillpoly_sharing (whatever `shared` says) and fillpoly_covered are
+// fillpoly. Each is traced as the calls it makes.
+void line_strip(int n, const int* xs, const int* ys);
 void fillpoly_sharing(int n, int* points, unsigned shared);
-// Not a BGI call: a fillpoly that a later fillpoly of the same pass draws
-// again, with the same corners, colours and fill style, before anything
-// reads the page. That later call writes every pixel this one would, so
-// this one draws nothing. Traced as that fillpoly.
 void fillpoly_covered(int n, int* points);

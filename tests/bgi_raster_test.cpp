@@ -265,13 +265,12 @@ TEST(Calls, PagesAreIndependentAndBadPagesIgnored) {
     setactivepage(2);
     EXPECT_EQ(count_ink(bgi::page(2)), 30);
     clearviewport();
-    setvisualpage(2);  // a clear is seen by the time the page is shown
+    setvisualpage(2);
     EXPECT_EQ(count_ink(bgi::page(2)), 0);
 }
 
-// The clear is put off until a row is drawn on or the page is shown; what
-// any call draws after it, and what the show shows, is as if it had been
-// done at once. Old ink is left everywhere first.
+// What any call draws after a clear, and what the show shows, is drawn on
+// a black page: old ink is left everywhere first.
 TEST(Calls, ClearedPageDrawsAndShowsAsClearedAtOnce) {
     for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
     setactivepage(1);
@@ -281,17 +280,17 @@ TEST(Calls, ClearedPageDrawsAndShowsAsClearedAtOnce) {
     clearviewport();
     setfillstyle(SOLID_FILL, GREEN);
     int quad[] = {1, 1, 6, 1, 6, 4, 1, 4};
-    fillpoly(4, quad);  // on the page: writes the black of its rows too
+    fillpoly(4, quad);  // on the page
     int off[] = {-5, 10, 3, 10, 3, 12, -5, 12};
-    fillpoly(4, off);   // cut by the page's edge: its rows cleared first
-    line(2, 20, 4, 22);  // clears every row left
+    fillpoly(4, off);   // cut by the page's edge
+    line(2, 20, 4, 22);
     std::vector<std::string> want = {"........", ".######.", ".#oooo#.", ".#oooo#.", ".######.", "........"};
     EXPECT_EQ(ascii(bgi::page(1), 8, 6), want);
     EXPECT_EQ(ascii(bgi::page(1), 8, 4, 0, 9), (std::vector<std::string>{"........", "####....", "ooo#....", "####...."}));
     EXPECT_EQ(count_ink(bgi::page(1)), 16 + 9 + 3);  // outlines and the line
     EXPECT_EQ(count_ink(bgi::page(1), 0x00FF00), 8 + 3);
 
-    // Nothing drawn after the clear: the show finishes it.
+    // Nothing but the fill drawn after the clear, then shown.
     clearviewport();
     fillpoly(4, quad);
     setvisualpage(1);
@@ -305,7 +304,7 @@ TEST(Calls, LineStripDrawsItsLines) {
     setvisualpage(0);
     setcolor(WHITE);
     int xs[] = {1, 3, 3, 9, 20, -4}, ys[] = {1, 2, 6, 6, 30, 31};
-    // Straight after a clear, whose rows wait, and on a page ready to draw.
+    // Straight after a clear, and on a page already drawn on.
     for (int active : {1, 2}) {
         setactivepage(active);
         clearviewport();
@@ -319,7 +318,7 @@ TEST(Calls, LineStripDrawsItsLines) {
     setvisualpage(0);
     EXPECT_GT(count_ink(bgi::page(3)), 20);
     for (int active : {1, 2}) {
-        setvisualpage(active);  // finishes what the page's clear still owes
+        setvisualpage(active);
         EXPECT_EQ(std::memcmp(&bgi::page(active), &bgi::page(3), sizeof(Page)), 0) << active;
     }
     setvisualpage(0);
@@ -361,58 +360,35 @@ TEST(Calls, FillpolyFillsThenOutlines) {
     EXPECT_EQ(count_ink(bgi::page(0)), 1);
 }
 
-TEST(Calls, FillpolySharingLeavesOutItsSharedSides) {
+// fillpoly_sharing, whatever its mask, and fillpoly_covered draw what
+// fillpoly draws.
+TEST(Calls, FillpolySharingDrawsAsFillpoly) {
     for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
-    setvisualpage(0);
     setcolor(WHITE);
     setfillstyle(SOLID_FILL, GREEN);
-    // Sides 1 and 2 (from corner 1 to 2 and from 2 to 3) left out, straight
-    // after a clear (rows waiting) and on a page ready to draw.
     int quad[] = {1, 1, 6, 1, 6, 4, 1, 4};
-    const std::vector<std::string> open = {"........", ".######.", ".#oooo..", ".#oooo..", ".#......", "........"};
-    for (int active : {1, 2}) {
-        setactivepage(active);
-        if (active == 1) clearviewport();
-        fillpoly_sharing(4, quad, 0b0110);
-        setvisualpage(active);  // finishes what the page's clear still owes
-        EXPECT_EQ(ascii(bgi::page(active), 8, 6), open) << active;
-    }
-    // No side shared: fillpoly itself.
-    fresh(3);
-    setactivepage(3);
-    fillpoly_sharing(4, quad, 0);
-    EXPECT_EQ(ascii(bgi::page(3), 8, 6),
+    setactivepage(1);
+    fillpoly_sharing(4, quad, 0b0110);
+    setactivepage(2);
+    fillpoly(4, quad);
+    EXPECT_EQ(ascii(bgi::page(1), 8, 6),
               (std::vector<std::string>{"........", ".######.", ".#oooo#.", ".#oooo#.", ".######.", "........"}));
-
-    // Bits name the first 32 sides only: corner 0 repeated 32 times, so
-    // that the 33rd side is the right-hand one, drawn whatever the mask.
-    std::vector<int> many;
-    for (int k = 0; k < 32; ++k) many.insert(many.end(), {1, 1});
-    many.insert(many.end(), {6, 1, 6, 4, 1, 4});
-    fresh(3);
-    fillpoly_sharing(35, many.data(), ~0u);
-    EXPECT_EQ(ascii(bgi::page(3), 8, 6),
-              (std::vector<std::string>{"........", ".#oooo#.", ".#oooo#.", ".#oooo#.", ".######.", "........"}));
-    setvisualpage(0);
+    EXPECT_EQ(std::memcmp(&bgi::page(1), &bgi::page(2), sizeof(Page)), 0);
     setactivepage(0);
 }
 
-TEST(Calls, FillpolyCoveredDrawsNothing) {
+TEST(Calls, FillpolyCoveredDrawsAsFillpoly) {
     for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
     setcolor(WHITE);
     setfillstyle(SOLID_FILL, GREEN);
     int quad[] = {1, 1, 6, 1, 6, 4, 1, 4};
-    const std::vector<std::string> blank(6, "........");
-    // On a page ready to draw, and straight after a clear.
     setactivepage(1);
     fillpoly_covered(4, quad);
-    EXPECT_EQ(ascii(bgi::page(1), 8, 6), blank);
-    clearviewport();
-    fillpoly_covered(4, quad);
-    setvisualpage(1);
-    EXPECT_EQ(ascii(bgi::page(1), 8, 6), blank);
     fillpoly_covered(0, nullptr);
-    setvisualpage(0);
+    setactivepage(2);
+    fillpoly(4, quad);
+    EXPECT_GT(count_ink(bgi::page(1)), 0);
+    EXPECT_EQ(std::memcmp(&bgi::page(1), &bgi::page(2), sizeof(Page)), 0);
     setactivepage(0);
 }
 

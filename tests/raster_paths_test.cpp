@@ -1,15 +1,12 @@
-// The rasterizer's fast paths against its general ones and against the
-// rules themselves: a small polygon against the same polygon padded past
-// eight corners, fills of every kind against the even-odd rule pixel by
-// pixel, on-page lines (branch-free walk) against the exact line formula,
-// and strips of lines against the same lines one by one.
+// The rasterizer against the rules themselves: fills of every kind against
+// the even-odd rule pixel by pixel, and lines on the page against the exact
+// line formula.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,30 +20,6 @@ using bgi::Page;
 Page& fresh(int n) {
     bgi::clear_page(bgi::page(n));
     return bgi::page(n);
-}
-
-TEST(RasterPaths, SmallPolygonsFillAsTheGeneralPath) {
-    struct Range {
-        int lo, hi;
-    };
-    // On the page, around its borders, and far beyond it (still narrow).
-    const Range ranges[] = {{100, 130}, {0, 799}, {-40, 840}, {-200000, 200000}, {-100000000, 100000000}};
-    std::mt19937 rng(11);
-    for (const Range& r : ranges) {
-        std::uniform_int_distribution<int> coord(r.lo, r.hi);
-        for (int trial = 0; trial < 300; ++trial) {
-            const int n = 3 + trial % 6;
-            std::vector<int> pts(2 * n);
-            for (int& v : pts) v = coord(rng);
-            // A repeated last corner adds only a horizontal, empty edge.
-            std::vector<int> padded = pts;
-            while (padded.size() < 2 * 9) padded.insert(padded.end(), {pts[2 * n - 2], pts[2 * n - 1]});
-            bgi::fill_polygon(fresh(0), pts.data(), n, 0x00FF00);
-            bgi::fill_polygon(fresh(1), padded.data(), static_cast<int>(padded.size() / 2), 0x00FF00);
-            ASSERT_EQ(std::memcmp(&bgi::page(0), &bgi::page(1), sizeof(Page)), 0)
-                << "range " << r.lo << ".." << r.hi << ", trial " << trial << ", " << n << " corners";
-        }
-    }
 }
 
 // The fill rule itself, pixel by pixel in 128-bit integers: the centre
@@ -164,48 +137,6 @@ TEST(RasterPaths, FillsFollowTheRulePixelByPixel) {
     }
 }
 
-// A fill on a page whose clear is put off, then the rest of the clear, is
-// the clear then the fill: on a page full of old ink, several polygons in a
-// row (the first ones write the black around their spans, later ones meet
-// rows already cleared), of every kind of fill.
-TEST(RasterPaths, FillsOnADeferredClearAsOnACleared) {
-    std::mt19937 rng(21);
-    std::uniform_int_distribution<int> on_x(0, 800), on_y(0, 600), off(-300, 1100), size(1, 120);
-    static bgi::DeferredClear d;
-    for (int trial = 0; trial < 400; ++trial) {
-        Page& p = bgi::page(0);
-        for (int y = 0; y < bgi::kHeight; ++y)
-            for (int x = 0; x < bgi::kWidth; ++x) p.px[y][x] = static_cast<std::uint32_t>(x * 7 + y * 13) | 1u;
-        bgi::defer_clear(d);
-        fresh(1);
-        for (int k = 0; k < 1 + trial % 4; ++k) {
-            std::vector<int> pts;
-            const int kind = (trial + k) % 4;
-            if (kind == 0) {  // a convex quad on the page, small or large
-                const int cx = on_x(rng), cy = on_y(rng), w = size(rng) * (trial % 3 + 1), h = size(rng);
-                pts = {cx, cy - h, std::min(cx + w, 800), cy, cx, std::min(cy + h, 600), std::max(cx - w, 0), cy};
-                for (int i = 1; i < 8; i += 2) pts[i] = std::clamp(pts[i], 0, 600);
-            } else if (kind == 1) {  // a quad partly off the page
-                for (int i = 0; i < 4; ++i) pts.insert(pts.end(), {off(rng), off(rng)});
-                std::sort(pts.begin(), pts.end());  // any order: sometimes crossed
-            } else if (kind == 2) {  // a star: the general fill
-                for (int i = 0; i < 7; ++i) pts.insert(pts.end(), {on_x(rng), on_y(rng)});
-            } else {  // flat or a single row
-                const int y = on_y(rng);
-                pts = {on_x(rng), y, on_x(rng), y, on_x(rng), std::min(y + trial % 2, 600)};
-            }
-            const int n = static_cast<int>(pts.size() / 2);
-            const std::uint32_t rgb = 0x010203u * static_cast<std::uint32_t>(k + 1);
-            bgi::fill_polygon(p, pts.data(), n, rgb, d);
-            bgi::fill_polygon(bgi::page(1), pts.data(), n, rgb);
-            ASSERT_EQ(d.count, std::count(d.row, d.row + bgi::kHeight, true)) << "trial " << trial;
-        }
-        bgi::clear_deferred(p, d, 0, bgi::kHeight);
-        ASSERT_EQ(d.count, 0);
-        ASSERT_EQ(std::memcmp(&bgi::page(0), &bgi::page(1), sizeof(Page)), 0) << "trial " << trial;
-    }
-}
-
 // Along the major axis a, the minor coordinate is b0 + floor((2 (a - a0) db + da) / (2 da)),
 // ends ordered so that a0 <= a1.
 void expected_line(Page& p, int x0, int y0, int x1, int y1) {
@@ -232,44 +163,6 @@ TEST(RasterPaths, OnPageLinesFollowTheExactFormula) {
         expected_line(fresh(1), x0, y0, x1, y1);
         ASSERT_EQ(std::memcmp(&bgi::page(0), &bgi::page(1), sizeof(Page)), 0)
             << x0 << "," << y0 << " - " << x1 << "," << y1;
-    }
-}
-
-TEST(RasterPaths, StripsCoverWhatTheirLinesCover) {
-    // Walks of every step bound around the short paths' limits, of lengths
-    // around the eight-piece blocks, on the page, across its edges and with
-    // a point far off it; each drawn as a strip and as its lines.
-    struct Case {
-        int start_x, start_y, step, pieces;
-        int far_at = -1, far_x = 0;  // point far_at moved to x = far_x
-    };
-    const Case cases[] = {
-        {400, 300, 0, 100}, {400, 300, 1, 100}, {400, 300, 2, 100}, {400, 300, 3, 100},
-        {400, 300, 4, 100}, {400, 300, 5, 100}, {400, 300, 9, 100}, {400, 300, 40, 100},
-        {400, 300, 2, 0},   {400, 300, 2, 1},   {400, 300, 2, 7},   {400, 300, 2, 8},
-        {400, 300, 2, 9},   {400, 300, 1, 16},  {400, 300, 4, 17},
-        {2, 2, 3, 100},     {797, 597, 3, 100}, {400, 1, 1, 100},   {798, 300, 1, 100},
-        // Beyond 16 bits: 65936 is 400 once its high bits are dropped.
-        {400, 300, 1, 100, 50, 65936}, {400, 300, 1, 100, 0, -65136}, {400, 300, 2, 9, 9, 40000},
-        {400, 300, 1, 100, 99, INT_MAX}, {400, 300, 3, 100, 3, INT_MIN},
-        // A pixel off the page, one step from the points before it.
-        {799, 300, 0, 100, 100, 800}, {799, 300, 0, 100, 40, 800}, {0, 300, 0, 5, 0, -1},
-    };
-    std::mt19937 rng(7);
-    for (const Case& c : cases) {
-        std::uniform_int_distribution<int> step(-c.step, c.step);
-        for (int trial = 0; trial < 20; ++trial) {
-            std::vector<int> xs(c.pieces + 1), ys(c.pieces + 1);
-            xs[0] = c.start_x, ys[0] = c.start_y;
-            for (int k = 1; k <= c.pieces; ++k) xs[k] = xs[k - 1] + step(rng), ys[k] = ys[k - 1] + step(rng);
-            if (c.far_at >= 0) xs[c.far_at] = c.far_x;
-            bgi::draw_strip(fresh(0), xs.data(), ys.data(), c.pieces, 0xFFFFFF);
-            Page& lines = fresh(1);
-            for (int k = 0; k < c.pieces; ++k) bgi::draw_line(lines, xs[k], ys[k], xs[k + 1], ys[k + 1], 0xFFFFFF);
-            ASSERT_EQ(std::memcmp(&bgi::page(0), &bgi::page(1), sizeof(Page)), 0)
-                << "from " << c.start_x << "," << c.start_y << " step " << c.step << " pieces " << c.pieces
-                << " trial " << trial;
-        }
     }
 }
 
