@@ -17,18 +17,3 @@ if(BGI_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
-
-# Whole-program optimisation for the optimised GCC builds: each pass of a
-# program is thousands of small calls across files (dogru, line, setcolor,
-# the rasterizer), and inlining them across files takes about 5% off a
-# pass. The code is generated at the link, so the strict floating-point
-# options go there too. GCC 12 there takes the tests' std::string copies for
-# overflows of the small-string buffer, a known false alarm.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT BGI_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
-  include(CheckIPOSupported)
-  check_ipo_supported(RESULT BGI_LTO LANGUAGES CXX)
-  if(BGI_LTO)
-    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
-    add_link_options(-ffp-contract=off -fno-fast-math -fno-tree-slp-vectorize -Wno-stringop-overflow)
-  endif()
-endif()
