@@ -35,7 +35,8 @@ struct State : InputSink {
     std::unique_ptr<Backend> backend;
     const char* shots_dir = nullptr;
     long long shots_count = 0;
-    bool shots_failed = false;
+    bool shots_failed = false;  // a page of BGI_SHOTS could not be written
+    bool shot_failed = false;   // a script's shot could not be written
 
     Page& active_page() { return page(active); }
 
@@ -54,8 +55,10 @@ struct State : InputSink {
     }
     void shot(const std::string& path) override {
         std::string error;
-        if (!write_png(path, page(visual), error))
+        if (!write_png(path, page(visual), error)) {
             std::fprintf(stderr, "BGI_SCRIPT: cannot write picture %s: %s\n", path.c_str(), error.c_str());
+            shot_failed = true;
+        }
     }
 };
 
@@ -83,13 +86,22 @@ using namespace bgi;
 
 // ---- start-up ---------------------------------------------------------------
 
+// A trace or a shots folder that cannot be used stops the run here, with
+// status 2: nothing has been drawn yet, and the output asked for would not
+// come.
 void initwindow(int width, int height) {
     State& s = state;
-    if (const char* path = env("BGI_TRACE"); path && !trace().on() && !s.started) trace().open(path);
+    if (const char* path = env("BGI_TRACE"); path && !trace().on() && !s.started && !trace().open(path))
+        std::exit(2);
     trace().call("initwindow", {width, height});
     if (s.started) return;
     s.started = true;
     s.shots_dir = env("BGI_SHOTS");
+    if (std::string error; s.shots_dir && !can_write_into(s.shots_dir, error)) {
+        std::fprintf(stderr, "BGI_SHOTS: cannot write into %s: %s\n", s.shots_dir, error.c_str());
+        trace().flush();
+        std::exit(2);
+    }
 
     const std::string name = program_name();
     if (const char* script = env("BGI_SCRIPT")) {
@@ -120,12 +132,16 @@ void registermousehandler(int kind, MouseHandler handler) {
 
 // ---- input ------------------------------------------------------------------
 
+// The key that ends the program ends it here with status 2 instead of 1
+// when a picture or the trace could not be written during the run, so that
+// the failure never looks like success.
 int kbhit() {
     State& s = state;
     if (s.backend) s.backend->poll(s);
     int r = s.key_seen ? 1 : 0;
     trace().call("kbhit", {r});
     trace().flush();
+    if (r && (s.shots_failed || s.shot_failed || trace().failed())) std::exit(2);
     return r;
 }
 

@@ -40,11 +40,15 @@ constexpr int COLOR(int r, int g, int b) {
 using MouseHandler = void (*)(int x, int y);
 
 // Opens the window (or starts the scripted run). Exits with status 2 when
-// neither a display nor a script is there, or when the script is malformed.
+// neither a display nor a script is there, when the script is malformed, or
+// when the BGI_TRACE file cannot be created or the BGI_SHOTS folder cannot
+// be written.
 void initwindow(int width, int height);
 void registermousehandler(int kind, MouseHandler handler);
 // Runs the waiting mouse messages, then 1 if a key (or the close box) has
-// come since the start, else 0. The key is never consumed.
+// come since the start, else 0. The key is never consumed. Where it would
+// return 1 after a picture or the trace failed to be written, it ends the
+// program with status 2 instead.
 int kbhit();
 
 void setactivepage(int page);

@@ -1,9 +1,12 @@
 #include "bgi/png_writer.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace bgi {
@@ -28,14 +31,37 @@ bool write_png(const std::string& path, const Page& p, std::string& error) {
     image.width = kWidth;
     image.height = kHeight;
     image.format = PNG_FORMAT_RGB;
+    errno = 0;
     bool ok = png_image_write_to_stdio(&image, f, 0, rgb, kWidth * 3, nullptr) != 0;
-    if (!ok) error = image.message;
+    // A write that failed (a full disk) says why in errno; libpng only says "Write Error".
+    if (!ok) error = errno ? std::strerror(errno) : image.message;
     if (std::fclose(f) != 0 && ok) {
         error = std::strerror(errno);
         ok = false;
     }
     png_image_free(&image);
     return ok;
+}
+
+bool can_write_into(const std::string& dir, std::string& error) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = std::strerror(ENOTDIR);
+        return false;
+    }
+    std::string probe = dir + "/.bgi-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 }  // namespace bgi

@@ -45,12 +45,12 @@ void at_exit() { trace().flush(); }
 
 constinit Trace the_trace;
 
-void Trace::open(const char* path) {
+bool Trace::open(const char* path) {
     path_ = path;
     fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", path, std::strerror(errno));
-        return;
+        return false;
     }
     trace_fd = fd_;
     std::atexit(at_exit);
@@ -60,12 +60,14 @@ void Trace::open(const char* path) {
         sigemptyset(&sa.sa_mask);
         sigaction(sig, &sa, nullptr);
     }
+    return true;
 }
 
 void Trace::fail() {
     std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", path_, std::strerror(errno));
     ::close(fd_);
     fd_ = trace_fd = -1;
+    failed_ = true;
 }
 
 void Trace::flush() {

@@ -2,8 +2,9 @@
 //
 // Lines are whole when they reach the file: they are buffered, written at
 // every flush(), when the buffer fills, at exit and on a caught terminating
-// signal. A file that cannot be written is reported once on stderr, naming
-// its path; the run goes on without it.
+// signal. A file that cannot be opened or written is reported once on
+// stderr, naming its path; a failed write turns the trace off and is
+// remembered (failed()).
 #pragma once
 
 #include <initializer_list>
@@ -12,9 +13,12 @@ namespace bgi {
 
 class Trace {
 public:
-    // Opens path for writing (truncating it). Reports and stays off on failure.
-    void open(const char* path);
+    // Opens path for writing (truncating it). Reports, stays off and returns
+    // false on failure.
+    bool open(const char* path);
     bool on() const { return fd_ >= 0; }
+    // Whether a write to the opened file failed.
+    bool failed() const { return failed_; }
     // Writes "name a1 a2 ..." with the arguments as decimal integers.
     void call(const char* name, std::initializer_list<long long> args = {});
     void call(const char* name, const int* args, int count);
@@ -26,6 +30,7 @@ private:
 
     int fd_ = -1;
     const char* path_ = nullptr;
+    bool failed_ = false;
 };
 
 // The one trace of the process. Constant-initialised (off), so it is usable

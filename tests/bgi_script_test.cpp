@@ -1,5 +1,6 @@
 // The automation interface, through the layer's own probe program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -147,15 +148,20 @@ TEST(Script, UnreadableScript) {
     EXPECT_EQ(r.err, "/tmp: cannot read script: Is a directory\n");
 }
 
-TEST(Script, UnwritableOutputsAreReportedOnceAndTheRunGoesOn) {
-    RunResult r = run_program("bgi_probe", "pass 3\nshot /nonexistent/a.png\ndown 1 1\n",
-                    {"BGI_TRACE=/nonexistent/trace", "BGI_SHOTS=/nonexistent/shots"});
-    EXPECT_EQ(r.status, 1);
+// Pages 2 and 3 of BGI_SHOTS cannot be written (a folder holds each name):
+// reported once, not once a page; the pages after them are still written,
+// and the run ends with status 2, after the trace line of its last kbhit.
+TEST(Script, ShotsThatCannotBeWrittenAreReportedOnceAndEndTheRunWithStatus2) {
+    const std::string dir = make_temp_dir();
+    for (const char* taken : {"/000002.png", "/000003.png"}) mkdir((dir + taken).c_str(), 0755);
+    RunResult r = probe("pass 4\ndown 1 1\n", {"BGI_SHOTS=" + dir});
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "down 1 1\n");
-    EXPECT_EQ(r.err,
-              "BGI_TRACE: cannot write /nonexistent/trace: No such file or directory\n"
-              "BGI_SHOTS: cannot write /nonexistent/shots/000001.png: No such file or directory\n"
-              "BGI_SCRIPT: cannot write picture /nonexistent/a.png: No such file or directory\n");
+    EXPECT_EQ(r.err, "BGI_SHOTS: cannot write " + dir + "/000002.png: Is a directory\n");
+    EXPECT_EQ(read_png(dir + "/000001.png").width, 800);
+    EXPECT_EQ(read_png(dir + "/000004.png").width, 800);
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_EQ(r.trace.back(), "kbhit 1");
 }
 
 TEST(Script, NoDisplayAndNoScript) {

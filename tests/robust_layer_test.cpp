@@ -1,9 +1,14 @@
-// The layer's own faults, on the real programs: outputs that cannot be
-// written are reported and the run goes on; a display that cannot be opened
-// ends the run at once with one line and status 2, never a hang.
+// The layer's own faults, on the real programs: an output that cannot be
+// made stops the run at once and one that fails later ends it with status
+// 2; a display that cannot be opened ends the run at once with one line and
+// status 2, never a hang.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,21 +20,83 @@ namespace {
 const char* const kPrograms[] = {"bezier_edit", "bezier_mirror", "drag_overlap",
                                  "bspline_edit", "surface_view", "bezier_surface"};
 
-// A directory cannot be opened as a file: the same fault reached another way
-// than through a missing folder.
-TEST(RobustLayer, OutputsThatCannotBeWrittenLeaveTheRunGoing) {
-    for (const char* name : kPrograms) {
-        SCOPED_TRACE(name);
-        const std::string dir = make_temp_dir();
-        RunResult r = run_program(name, "down 300 300\nmove 310 320\npass 4\nup 310 320\nshot " + dir +
-                                            "\npass\nshot ok.png\n",
-                                  {"BGI_TRACE=" + dir, "BGI_SHOTS=" + dir + "/missing"});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "BGI_TRACE: cannot write " + dir + ": Is a directory\n"
-                         "BGI_SHOTS: cannot write " + dir + "/missing/000001.png: No such file or directory\n"
-                         "BGI_SCRIPT: cannot write picture " + dir + ": Is a directory\n");
-        // The shot after the failed one is still written: the run went on.
-        EXPECT_EQ(r.picture("ok.png").width, 800);
+// Outputs asked for that cannot be made at all stop the run at initwindow,
+// before anything is drawn: one line naming the path, and status 2.
+TEST(RobustLayer, AnOutputThatCannotBeMadeStopsTheRunAtInitwindow) {
+    const std::string dir = make_temp_dir();
+    std::ofstream(dir + "/file") << "not a folder\n";
+    // A folder this process cannot write into, and why: one it may not
+    // write, or for root, who may write anywhere, one of the kernel's.
+    std::string locked, locked_reason;
+    mkdir((dir + "/locked").c_str(), 0555);
+    for (const std::string& d : {dir + "/locked", std::string("/sys")}) {
+        const std::string probe = d + "/probe";
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            locked = d, locked_reason = std::strerror(errno);
+            break;
+        }
+        close(fd);
+        unlink(probe.c_str());
+    }
+    struct Case {
+        std::string env, line;
+    };
+    std::vector<Case> cases = {
+        {"BGI_SHOTS=" + dir + "/missing", "BGI_SHOTS: cannot write into " + dir + "/missing: No such file or directory\n"},
+        {"BGI_SHOTS=" + dir + "/file", "BGI_SHOTS: cannot write into " + dir + "/file: Not a directory\n"},
+        {"BGI_TRACE=" + dir + "/missing/trace", "BGI_TRACE: cannot write " + dir + "/missing/trace: No such file or directory\n"},
+        {"BGI_TRACE=" + dir, "BGI_TRACE: cannot write " + dir + ": Is a directory\n"},
+    };
+    if (!locked.empty())
+        cases.push_back({"BGI_SHOTS=" + locked, "BGI_SHOTS: cannot write into " + locked + ": " + locked_reason + "\n"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        RunResult r = run_program("bezier_edit", "down 300 300\npass\nshot a.png\n", {c.env});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.line);
+        EXPECT_EQ(r.out, "");
+        // Nothing ran: a trace that could be made holds initwindow alone, and no picture came.
+        EXPECT_EQ(r.trace, c.env.rfind("BGI_TRACE", 0) == 0 ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{"initwindow 800 600"});
+        EXPECT_EQ(r.picture("a.png").width, 0);
+    }
+}
+
+// An output that fails during the run is reported at once, the run goes on
+// to its end, and the program ends with status 2 instead of 1: a shot into
+// a folder that is not there, and, where /dev/full stands for a full disk,
+// a shot and the trace written there.
+TEST(RobustLayer, AnOutputThatFailsLaterIsReportedAndTheRunEndsWithStatus2) {
+    const std::string dir = make_temp_dir();
+    struct Case {
+        std::string shot;
+        std::vector<std::string> env;
+        std::string line;
+    };
+    std::vector<Case> cases = {
+        {dir + "/missing/a.png", {}, "BGI_SCRIPT: cannot write picture " + dir + "/missing/a.png: No such file or directory\n"},
+    };
+    if (access("/dev/full", W_OK) == 0) {
+        cases.push_back({"/dev/full", {}, "BGI_SCRIPT: cannot write picture /dev/full: No space left on device\n"});
+        cases.push_back({"a.png", {"BGI_TRACE=/dev/full"}, "BGI_TRACE: cannot write /dev/full: No space left on device\n"});
+    }
+    for (const Case& c : cases) {
+        for (const char* name : kPrograms) {
+            SCOPED_TRACE(std::string(name) + " " + c.line);
+            RunResult r = run_program(name, "down 300 300\nmove 310 320\npass 4\nup 310 320\nshot " + c.shot +
+                                                "\npass\nshot ok.png\n",
+                                      c.env);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, c.line);
+            // The run went on: the shot after the failure was written, and a
+            // trace that works runs to the key that ended it.
+            EXPECT_EQ(r.picture("ok.png").width, 800);
+            if (c.env.empty()) {
+                ASSERT_FALSE(r.trace.empty());
+                EXPECT_EQ(r.trace.back(), "kbhit 1");
+            }
+        }
     }
 }
 
