@@ -1,8 +1,7 @@
 // graphics.cpp - the BGI calls: the drawing state, each call's trace line,
 // then its drawing on the active page.
 //
-// Sections: state - start-up (initwindow) - input (kbhit) - pages - drawing -
-// calls that go.
+// Sections: state - start-up (initwindow) - input (kbhit) - pages - drawing.
 #include "bgi/graphics.h"
 
 #include <cerrno>
@@ -214,14 +213,3 @@ void fillpoly(int n, int* points) {
     fill_polygon(state.active_page(), points, n, state.fill_rgb);
     draw_polygon(state.active_page(), points, n, state.line_rgb);
 }
-
-// ---- calls that go ----------------------------------------------------------
-// Not BGI calls: they go once no program calls them.
-
-void line_strip(int n, const int* xs, const int* ys) {
-    for (int k = 0; k < n; ++k) line(xs[k], ys[k], xs[k + 1], ys[k + 1]);
-}
-
-void fillpoly_sharing(int n, int* points, unsigned) { fillpoly(n, points); }
-
-void fillpoly_covered(int n, int* points) { fillpoly(n, points); }

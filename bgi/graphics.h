@@ -63,11 +63,3 @@ void rectangle(int left, int top, int right, int bottom);
 // Fills the interior (even-odd) in the fill colour, then draws the closed
 // outline in the current colour. n < 1 or a null array draws nothing.
 void fillpoly(int n, int* points);
-
-// Not BGI calls, and they go once no program calls them: line_strip is the
-// n calls line(xs[k], ys[k], xs[k + 1], ys[k + 1]), k = 0 .. n - 1;
-// fillpoly_sharing (whatever `shared` says) and fillpoly_covered are
-// fillpoly. Each is traced as the calls it makes.
-void line_strip(int n, const int* xs, const int* ys);
-void fillpoly_sharing(int n, int* points, unsigned shared);
-void fillpoly_covered(int n, int* points);

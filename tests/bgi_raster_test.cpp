@@ -299,39 +299,6 @@ TEST(Calls, ClearedPageDrawsAndShowsAsClearedAtOnce) {
     setvisualpage(0);
 }
 
-TEST(Calls, LineStripDrawsItsLines) {
-    for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
-    setvisualpage(0);
-    setcolor(WHITE);
-    int xs[] = {1, 3, 3, 9, 20, -4}, ys[] = {1, 2, 6, 6, 30, 31};
-    // Straight after a clear, and on a page already drawn on.
-    for (int active : {1, 2}) {
-        setactivepage(active);
-        clearviewport();
-        if (active == 2) line(1, 1, 1, 1);  // the clear finished, a pixel the strip covers
-        line_strip(5, xs, ys);
-    }
-    setactivepage(3);
-    clearviewport();
-    for (int k = 0; k < 5; ++k) line(xs[k], ys[k], xs[k + 1], ys[k + 1]);
-    setvisualpage(3);
-    setvisualpage(0);
-    EXPECT_GT(count_ink(bgi::page(3)), 20);
-    for (int active : {1, 2}) {
-        setvisualpage(active);
-        EXPECT_EQ(std::memcmp(&bgi::page(active), &bgi::page(3), sizeof(Page)), 0) << active;
-    }
-    setvisualpage(0);
-
-    // No pieces, no pixels.
-    fresh(1);
-    setactivepage(1);
-    line_strip(0, xs, ys);
-    line_strip(-2, xs, ys);
-    EXPECT_EQ(count_ink(bgi::page(1)), 0);
-    setactivepage(0);
-}
-
 TEST(Calls, FillpolyFillsThenOutlines) {
     for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
     setactivepage(0);
@@ -358,38 +325,6 @@ TEST(Calls, FillpolyFillsThenOutlines) {
     setcolor(WHITE);
     fillpoly(1, pts);
     EXPECT_EQ(count_ink(bgi::page(0)), 1);
-}
-
-// fillpoly_sharing, whatever its mask, and fillpoly_covered draw what
-// fillpoly draws.
-TEST(Calls, FillpolySharingDrawsAsFillpoly) {
-    for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
-    setcolor(WHITE);
-    setfillstyle(SOLID_FILL, GREEN);
-    int quad[] = {1, 1, 6, 1, 6, 4, 1, 4};
-    setactivepage(1);
-    fillpoly_sharing(4, quad, 0b0110);
-    setactivepage(2);
-    fillpoly(4, quad);
-    EXPECT_EQ(ascii(bgi::page(1), 8, 6),
-              (std::vector<std::string>{"........", ".######.", ".#oooo#.", ".#oooo#.", ".######.", "........"}));
-    EXPECT_EQ(std::memcmp(&bgi::page(1), &bgi::page(2), sizeof(Page)), 0);
-    setactivepage(0);
-}
-
-TEST(Calls, FillpolyCoveredDrawsAsFillpoly) {
-    for (int n = 0; n < bgi::kPageCount; ++n) fresh(n);
-    setcolor(WHITE);
-    setfillstyle(SOLID_FILL, GREEN);
-    int quad[] = {1, 1, 6, 1, 6, 4, 1, 4};
-    setactivepage(1);
-    fillpoly_covered(4, quad);
-    fillpoly_covered(0, nullptr);
-    setactivepage(2);
-    fillpoly(4, quad);
-    EXPECT_GT(count_ink(bgi::page(1)), 0);
-    EXPECT_EQ(std::memcmp(&bgi::page(1), &bgi::page(2), sizeof(Page)), 0);
-    setactivepage(0);
 }
 
 }  // namespace
