@@ -1,7 +1,7 @@
 // backend.h - where input comes from and where shown pages go.
 //
-// Two siblings implement it: the SDL window (sdl_backend.h) and the scripted
-// run (script_backend.h). The layer's core owns one for the life of the
+// Three siblings implement it: the SDL window (sdl_backend.h), the canvas of
+// a web page (web_backend.h) and the scripted run (script_backend.h). The layer's core owns one for the life of the
 // process; it hands each the sink that turns input into mouse messages, key
 // state and pictures.
 #pragma once

@@ -9,4 +9,9 @@ bool write_png(const std::string&, const Page&, std::string& error) {
     return false;
 }
 
+bool can_write_into(const std::string&, std::string& error) {
+    error = "this build writes no PNG pictures";
+    return false;
+}
+
 }  // namespace bgi

@@ -55,7 +55,7 @@ public:
         }
     }
 
-    bool show(const Page& p) override {
+    void show(const Page& p) override {
         // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
         // which a little-endian word holds as 0xAABBGGRR.
         for (int y = 0; y < kHeight; ++y) {
@@ -65,7 +65,6 @@ public:
             }
         }
         put_picture(&rgba_[0][0], kWidth, kHeight);
-        return false;
     }
 
 private:
