@@ -1,0 +1,38 @@
+# code_panel.cmake - each program's page gets its code panel and the legend of
+# its mouse (code_panel.mjs) in the same step that writes the pages, and the
+# site gets Prism, code.js and code.css. Included after the site's command.
+#
+# Prism comes from npm at a pinned version, installed into the build folder.
+set(prism_version 1.30.0)
+set(npm_dir ${CMAKE_BINARY_DIR}/npm)
+set(prism_stamp ${npm_dir}/prismjs-${prism_version}.stamp)
+find_program(NPM_EXECUTABLE npm REQUIRED)
+find_program(NODE_JS_EXECUTABLE NAMES nodejs node REQUIRED)
+add_custom_command(
+  OUTPUT ${prism_stamp}
+  COMMAND ${NPM_EXECUTABLE} install --prefix ${npm_dir} --no-audit --no-fund --ignore-scripts --loglevel=error
+          prismjs@${prism_version}
+  COMMAND ${CMAKE_COMMAND} -E touch ${prism_stamp}
+  COMMENT "Installing Prism ${prism_version} from npm"
+  VERBATIM)
+
+# The panels show the sources as they stand: a change to any of them writes
+# the pages again.
+set(shown_folders common)
+foreach(entry IN LISTS programs)
+  string(REGEX REPLACE "^[^:]*:" "" folder "${entry}")
+  list(APPEND shown_folders ${folder})
+endforeach()
+list(REMOVE_DUPLICATES shown_folders)
+set(shown_globs "")
+foreach(folder IN LISTS shown_folders)
+  list(APPEND shown_globs ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+endforeach()
+file(GLOB shown_sources CONFIGURE_DEPENDS ${shown_globs})
+
+add_custom_command(
+  OUTPUT ${BGI_SITE_DIR}/index.html APPEND
+  COMMAND ${NODE_JS_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/code_panel.mjs ${PROJECT_SOURCE_DIR} ${BGI_SITE_DIR}
+          ${npm_dir}/node_modules/prismjs ${programs_arg}
+  DEPENDS code_panel.mjs code_panels.json code.js code.css ${PROJECT_SOURCE_DIR}/bgi/colour.h ${shown_sources}
+          ${prism_stamp})

@@ -1,0 +1,195 @@
+// code_panel.mjs - puts each program's code panel into its page, when the
+// site is built (node).
+//
+//   node code_panel.mjs SOURCE SITE PRISM NAME:FOLDER,...
+//
+// SOURCE is the source tree, SITE the site folder with the pages already
+// written, PRISM the prismjs package (npm) to take the highlighter from.
+// A program's panel shows its sources as they stand: the .h and .cpp files
+// of its folder (less the main files of the other programs there) and the
+// files of common/ that they include, transitively, each header with the
+// .cpp beside it. It opens on the function that draws the scene; its parts
+// (code_panels.json) link to the lines that define their functions, found
+// here in the sources. The legend of the mouse shows each menu box in the
+// colour the layer gives its palette name (bgi/colour.h). The panel takes
+// the place of the page's <!--code-panel--> mark.
+//
+// Sections: sources - definitions - colours - HTML - pages.
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [source, site, prism, programsArg] = process.argv.slice(2);
+if (!programsArg) fail('usage: node code_panel.mjs SOURCE SITE PRISM NAME:FOLDER,...');
+
+function fail(message) {
+  console.error(`code_panel: ${message}`);
+  process.exit(1);
+}
+
+function read(relative) {
+  return fs.readFileSync(path.join(source, relative), 'utf8');
+}
+
+// ---- sources ---------------------------------------------------------------
+
+const isSource = (file) => /\.(h|cpp)$/.test(file);
+
+// Headers before their .cpp, then by name.
+function byName(a, b) {
+  const key = (f) => [f.replace(/\.(h|cpp)$/, ''), f.endsWith('.h') ? 0 : 1];
+  const [sa, ea] = key(a), [sb, eb] = key(b);
+  return sa < sb ? -1 : sa > sb ? 1 : ea - eb;
+}
+
+// The files of common/ that `text` includes.
+function commonIncludes(text) {
+  return [...text.matchAll(/^\s*#\s*include\s+"(common\/[^"]+)"/gm)].map((m) => m[1]);
+}
+
+// The program's files in tab order: its main file, the rest of its folder,
+// then what they use of common/.
+function programFiles(name, folder) {
+  const folderFiles = fs.readdirSync(path.join(source, folder)).filter(isSource).sort(byName)
+    .map((f) => `${folder}/${f}`);
+  const mains = folderFiles.filter((f) => definitions(read(f), 'main').length > 0);
+  const own = mains.find((f) => path.basename(f) === `${name}.cpp`) || (mains.length === 1 ? mains[0] : null);
+  if (!own) fail(`${name}: no main file of its own in ${folder}/ (${mains.join(', ') || 'none'})`);
+  const shown = [own, ...folderFiles.filter((f) => !mains.includes(f))];
+
+  const common = new Set();
+  const queue = [...shown];
+  while (queue.length) {
+    for (const header of commonIncludes(read(queue.shift()))) {
+      const beside = header.replace(/\.h$/, '.cpp');
+      for (const f of [header, beside]) {
+        if (common.has(f) || !fs.existsSync(path.join(source, f))) continue;
+        common.add(f);
+        queue.push(f);
+      }
+    }
+  }
+  return [...shown, ...[...common].sort(byName)];
+}
+
+// ---- definitions -----------------------------------------------------------
+
+const escapeRegExp = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// The line numbers (from 1) where `text` defines function `name` (`Class::f`
+// for a member): a line that starts at column 0, not a comment or a
+// preprocessor line, names the function before its "(", and reaches a "{"
+// before any ";" (a declaration has none).
+function definitions(text, name) {
+  const start = new RegExp(`^[^\\s#/].*?(?<![\\w:])${escapeRegExp(name)}\\s*\\(`, 'gm');
+  const found = [];
+  for (const m of text.matchAll(start)) {
+    const after = text.slice(m.index + m[0].length);
+    const brace = after.indexOf('{'), semicolon = after.indexOf(';');
+    if (brace >= 0 && (semicolon < 0 || brace < semicolon)) found.push(text.slice(0, m.index).split('\n').length);
+  }
+  return found;
+}
+
+// The one file and line among `texts` that defines `name`.
+function where(program, texts, name) {
+  const at = [];
+  for (const [file, text] of texts) for (const line of definitions(text, name)) at.push({ file, line });
+  if (at.length !== 1) {
+    fail(`${program}: ${at.length ? 'more than one definition' : 'no definition'} of ${name} in its files` +
+         (at.length ? ` (${at.map((a) => `${a.file}:${a.line}`).join(', ')})` : ''));
+  }
+  return at[0];
+}
+
+// ---- colours ---------------------------------------------------------------
+
+// The palette as the layer shows it: bgi/colour.h's kPalette, one entry a
+// line, `0xRRGGBB,  // NAME`.
+function palette() {
+  const table = read('bgi/colour.h').match(/kPalette\[16\]\s*=\s*\{([^}]*)\}/);
+  if (!table) fail('bgi/colour.h has no kPalette[16] table');
+  const rgb = new Map();
+  for (const m of table[1].matchAll(/0x([0-9A-Fa-f]{6}),?\s*\/\/\s*([A-Z]+)/g)) {
+    const v = parseInt(m[1], 16);
+    rgb.set(m[2], [v >> 16, v >> 8 & 255, v & 255]);
+  }
+  if (rgb.size !== 16) fail(`bgi/colour.h: ${rgb.size} palette entries read, not 16`);
+  return rgb;
+}
+
+// ---- HTML ------------------------------------------------------------------
+
+const escapeHtml = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+
+// The tab label: the program's own files by name, common/'s with the folder.
+const label = (file) => (file.startsWith('common/') ? file : path.basename(file));
+
+function legendHtml(entry, colours) {
+  const boxes = (entry.menu || []).map(([colour, does]) => {
+    const rgb = colours.get(colour);
+    if (!rgb) fail(`code_panels.json: no palette colour ${colour}`);
+    return `<li><span class="box" style="border-color: rgb(${rgb.join(', ')})" title="${colour}"></span>${escapeHtml(does)}</li>`;
+  });
+  return '<section id="legend" aria-labelledby="legend-title">\n<h2 id="legend-title">Mouse</h2>\n' +
+    (boxes.length ? `<ul class="boxes">\n${boxes.join('\n')}\n</ul>\n` : '') +
+    `<p>${escapeHtml(entry.mouse)}</p>\n</section>\n`;
+}
+
+function linkHtml(at, inner) {
+  return `<a href="#${escapeHtml(at.file)}:${at.line}" data-file="${escapeHtml(at.file)}" data-line="${at.line}">${inner}</a>`;
+}
+
+function fileHtml(file, text, index) {
+  const lines = text.split('\n').length - (text.endsWith('\n') ? 1 : 0);
+  const numbers = Array.from({ length: lines }, (_, i) => i + 1).join('\n');
+  // The text right after <code>: a newline after <pre> itself would be dropped.
+  return `<div class="file" role="tabpanel" id="file-${index}" aria-labelledby="tab-${index}" data-path="${escapeHtml(file)}" hidden>` +
+    `<pre><span class="lines" aria-hidden="true">${numbers}</span><code class="language-cpp">${escapeHtml(text)}</code></pre></div>\n`;
+}
+
+function panelHtml(name, entry, files, colours) {
+  const texts = new Map(files.map((f) => [f, read(f)]));
+  for (const [file, text] of texts) {
+    // The page's text would differ from the file: HTML reads CR LF as LF.
+    if (text.includes('\r')) fail(`${file}: carriage returns; the page would not show the file as it is`);
+  }
+  const scene = where(name, texts, entry.scene);
+  const parts = entry.parts.map(([what, fn]) => `<li>${linkHtml(where(name, texts, fn), `${escapeHtml(what)} <code>${escapeHtml(fn)}</code>`)}</li>`);
+  const tabs = files.map((f, i) =>
+    `<button type="button" role="tab" id="tab-${i}" aria-controls="file-${i}" aria-selected="false" title="${escapeHtml(f)}">${escapeHtml(label(f))}</button>`);
+  return '<link rel="stylesheet" href="code.css">\n' + legendHtml(entry, colours) +
+    `<aside id="code" aria-label="The code that draws the picture" data-scene-file="${escapeHtml(scene.file)}" data-scene-line="${scene.line}">\n` +
+    `<p class="scene">Each pass draws ${linkHtml(scene, `<code>${escapeHtml(entry.scene)}</code>`)}:</p>\n` +
+    `<ol class="parts">\n${parts.join('\n')}\n</ol>\n` +
+    `<div class="tabs" role="tablist" aria-label="Source files">\n${tabs.join('\n')}\n</div>\n` +
+    files.map((f, i) => fileHtml(f, texts.get(f), i)).join('') +
+    '</aside>\n' +
+    '<script src="prism.js" data-manual defer></script>\n<script src="code.js" defer></script>';
+}
+
+// ---- pages -----------------------------------------------------------------
+
+const config = JSON.parse(read('web/code_panels.json')).programs;
+const colours = palette();
+const mark = '<!--code-panel-->';
+
+for (const item of programsArg.split(',')) {
+  const [name, folder] = item.split(':');
+  const entry = config[name];
+  if (!entry) fail(`code_panels.json has no entry for ${name}`);
+  const page = path.join(site, `${name}.html`);
+  const html = fs.readFileSync(page, 'utf8');
+  if (!html.includes(mark)) fail(`${page} has no ${mark} mark`);
+  const panel = panelHtml(name, entry, programFiles(name, folder), colours);
+  // A function, not a string: "$" in the sources stays as it is.
+  fs.writeFileSync(page, html.replace(mark, () => panel));
+}
+
+// Prism's core and its C++ grammar with the two it builds on, in order.
+const components = ['prism-core', 'prism-clike', 'prism-c', 'prism-cpp'];
+const license = fs.readFileSync(path.join(prism, 'LICENSE'), 'utf8');
+const version = JSON.parse(fs.readFileSync(path.join(prism, 'package.json'), 'utf8')).version;
+fs.writeFileSync(path.join(site, 'prism.js'),
+  `/* Prism ${version} (prismjs from npm): ${components.join(', ')}.\n${license.trim()}\n*/\n` +
+  components.map((c) => fs.readFileSync(path.join(prism, 'components', `${c}.min.js`), 'utf8')).join('\n') + '\n');
+for (const file of ['code.js', 'code.css']) fs.copyFileSync(path.join(source, 'web', file), path.join(site, file));
