@@ -105,20 +105,24 @@ export function writePng(file, { width, height, rgb }) {
 // ---- the scripted run -------------------------------------------------------
 
 // Runs the native program on a script (BGI_SCRIPT) in a folder of its own:
-// {status, stdout lines, shots: {FILE: picture}} for every `shot FILE`.
-export function scriptedRun(name, script) {
+// {status, stdout lines, shots: {FILE: picture}} for every `shot FILE`, and
+// with `trace`, the call trace's lines (BGI_TRACE) as trace.
+export function scriptedRun(name, script, { trace = false } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), `bgi-web-${name}-`));
   try {
     fs.writeFileSync(path.join(dir, 'run.script'), script);
-    const run = spawnSync(path.join(setting('BGI_BIN_DIR'), name), [], {
-      cwd: dir, env: { ...process.env, BGI_SCRIPT: 'run.script' }, encoding: 'utf8', timeout: 30000 });
+    const env = { ...process.env, BGI_SCRIPT: 'run.script' };
+    if (trace) env.BGI_TRACE = 'run.trace';
+    const run = spawnSync(path.join(setting('BGI_BIN_DIR'), name), [], { cwd: dir, env, encoding: 'utf8', timeout: 30000 });
     if (run.error) throw run.error;
     const shots = {};
     for (const line of script.split('\n')) {
       const words = line.trim().split(/\s+/);
       if (words[0] === 'shot') shots[words[1]] = readPng(path.join(dir, words[1]));
     }
-    return { status: run.status, stdout: run.stdout.split('\n').filter((l) => l), stderr: run.stderr, shots };
+    const result = { status: run.status, stdout: run.stdout.split('\n').filter((l) => l), stderr: run.stderr, shots };
+    if (trace) result.trace = fs.readFileSync(path.join(dir, 'run.trace'), 'utf8').split('\n').filter((l) => l);
+    return result;
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -214,9 +218,11 @@ export async function openBrowser() {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export class ProgramPage {
-  // Opens NAME.html in a new tab and waits for the program's first pass.
-  static async open(site, name) {
+  // Opens NAME.html in a new tab (of the browser's size unless `viewport`
+  // gives one) and waits for the program's first pass.
+  static async open(site, name, { viewport } = {}) {
     const page = await site.browser.newPage();
+    if (viewport) await page.setViewport(viewport);
     const self = new ProgramPage(page, name);
     page.on('console', (message) => self.console.push(message.text()));
     page.on('pageerror', (error) => self.errors.push(error.message));
