@@ -1,0 +1,86 @@
+// web_open.mjs - how long a program's page takes to open from a local server,
+// with its code panel and without it, in headless chromium.
+//
+//   node bench/web_open.mjs [RUNS]     (make bench-web-open)
+//
+// Settings as for the browser tests (tests/web/harness.mjs). Each page is
+// opened RUNS times (default 15), the browser's cache off, in turns with the
+// same page less its panel (the page's text with the panel cut out, given
+// to the browser in place of the file). Prints, per program, the page's
+// size and the medians from the start of the navigation to: the page
+// parsed, the panel highlighted and open on the scene, the program's first
+// picture on the canvas. Pin it (taskset -c 4-7) and run it more than once.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { openBrowser } from '../tests/web/harness.mjs';
+
+const runs = Number(process.argv[2] || 15);
+const programs = ['bezier_edit', 'bezier_mirror', 'drag_overlap', 'bspline_edit', 'surface_view', 'bezier_surface'];
+const siteDir = path.resolve(process.env.BGI_SITE_DIR);
+
+// The panel is all from its style sheet to its script.
+function withoutPanel(html) {
+  const first = '<link rel="stylesheet" href="code.css">', last = '<script src="code.js" defer></script>';
+  return html.slice(0, html.indexOf(first)) + html.slice(html.indexOf(last) + last.length);
+}
+
+// Before the page's own scripts: the time of the program's first pass on the
+// canvas (the second picture put there: the first is initwindow's black page).
+function watch() {
+  window.pictures = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    if (pictures.length < 2) pictures.push(performance.now());
+  };
+}
+
+const site = await openBrowser();
+// The browser's own start-up is no page's: a first page takes it.
+const warm = await site.browser.newPage();
+await warm.goto(`${site.url}index.html`);
+await warm.close();
+
+async function open(name, panel) {
+  const page = await site.browser.newPage();
+  await page.setViewport({ width: 1600, height: 1000 });
+  await page.setCacheEnabled(false);
+  await page.evaluateOnNewDocument(watch);
+  if (!panel) {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (!request.url().endsWith(`/${name}.html`)) return request.continue();
+      const html = fs.readFileSync(path.join(siteDir, `${name}.html`), 'utf8');
+      return request.respond({ status: 200, contentType: 'text/html', body: withoutPanel(html) });
+    });
+  }
+  await page.goto(`${site.url}${name}.html`);
+  await page.waitForFunction(() => pictures.length >= 2 && document.readyState === 'complete');
+  const times = await page.evaluate(() => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    const mark = performance.getEntriesByName('code-panel')[0];
+    return { parsed: nav.domContentLoadedEventEnd, panel: mark ? mark.startTime : NaN, picture: pictures[1] };
+  });
+  await page.close();
+  return times;
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+const ms = (v) => (Number.isNaN(v) ? '-' : v.toFixed(0)).padStart(5);
+console.log(`runs ${runs}, medians in ms from the start of the navigation`);
+console.log('program         page KB  parsed  panel  picture | no panel: parsed  picture');
+for (const name of programs) {
+  const withPanel = [], bare = [];
+  for (let i = 0; i < runs; i++) {
+    withPanel.push(await open(name, true));
+    bare.push(await open(name, false));
+  }
+  const kb = (fs.statSync(path.join(siteDir, `${name}.html`)).size / 1024).toFixed(1);
+  const m = (list, key) => median(list.map((t) => t[key]));
+  console.log(`${name.padEnd(15)} ${kb.padStart(7)}  ${ms(m(withPanel, 'parsed'))}  ${ms(m(withPanel, 'panel'))}  ` +
+    `${ms(m(withPanel, 'picture'))}  |           ${ms(m(bare, 'parsed'))}  ${ms(m(bare, 'picture'))}`);
+}
+const shared = ['prism.js', 'code.js', 'code.css'].map((f) => `${f} ${(fs.statSync(path.join(siteDir, f)).size / 1024).toFixed(1)} KB`);
+console.log(`shared by the panels: ${shared.join(', ')}`);
+await site.close();
