@@ -247,12 +247,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl_backend(const std::string& title, std::string& error) {
-    auto backend = std::make_unique<SdlBackend>();
-    if (!backend->open(title, error)) return nullptr;
-    return backend;
-}
-
 std::unique_ptr<Backend> make_window_backend(const std::string& title, std::string& error) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -260,7 +254,9 @@ std::unique_ptr<Backend> make_window_backend(const std::string& title, std::stri
         error = "no display to open a window on (DISPLAY is not set)";
         return nullptr;
     }
-    return make_sdl_backend(title, error);
+    auto backend = std::make_unique<SdlBackend>();
+    if (!backend->open(title, error)) return nullptr;
+    return backend;
 }
 
 }  // namespace bgi

@@ -17,15 +17,7 @@
 
 #include <SDL2/SDL_keyboard.h>
 
-#include <memory>
-#include <string>
-
-#include "bgi/backend.h"
-
 namespace bgi {
-
-// Opens the window, or returns null after setting error to a one-line reason.
-std::unique_ptr<Backend> make_sdl_backend(const std::string& title, std::string& error);
 
 // Whether a key-down with this key code and these modifiers ends a program.
 bool is_program_key(SDL_Keycode key, Uint16 modifiers);
