@@ -137,7 +137,7 @@ void BM_TorusQuads2450(benchmark::State& state) {
 }
 BENCHMARK(BM_TorusQuads2450);
 
-// Small five-pointed stars: self-intersecting, so not the quads' path.
+// Small five-pointed stars: self-intersecting, five edges crossing a row.
 void BM_SmallStars2500(benchmark::State& state) {
     const int star[] = {6, 0, 10, 12, 0, 4, 12, 4, 2, 12};
     fill_copies<5>(state, star);
@@ -150,7 +150,7 @@ void BM_LargeRectangle(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeRectangle);
 
-// A large star of 16 points: the general path over most of the page.
+// A large star of 16 points over most of the page: many edges a row.
 void BM_LargeStar(benchmark::State& state) {
     int s[32];
     for (int k = 0; k < 16; ++k) {

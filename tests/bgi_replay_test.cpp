@@ -20,10 +20,9 @@ std::string shot(const std::string& dir, int n) {
 }
 
 // Fill, outlines, rectangles, both pages and a changing view: every page the
-// run showed must come back from its trace alone. bezier_surface leaves out
-// the outline sides that a later cell draws again; turned so that some cells
-// face away, with its edges off and on and its perspective on, it must still
-// show what its traced fillpoly calls draw.
+// run showed must come back from its trace alone: bezier_surface too, turned
+// so that some cells face away, with its edges off and on and its
+// perspective on.
 TEST(Replay, PagesEqualTheRunsOwnShots) {
     const char* const press_and_drag =
         "down 57 15\nup 57 15\npass\ndown 300 400\nmove 250 420\npass\nmove 150 470\nup 150 470\npass 2\n";
