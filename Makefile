@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test sanitize bench fuzz clean web serve-web bench-web bench-web-open site-picture
+.PHONY: deps configure build run test sanitize bench fuzz clean web serve-web web-tools bench-web bench-web-open site-picture
 
 deps:
 	@sh cmake/install-deps.sh
@@ -35,23 +35,22 @@ web:
 	@$(WEB_ENV) emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DBGI_SITE_DIR=$(CURDIR)/build-web >/dev/null
 	@$(WEB_ENV) cmake --build build-web/cmake -j $(JOBS)
 
-# The settings of the browser tests (tests/web/harness.mjs), for what runs
-# on their set-up outside ctest.
+# What runs on the browser tests' set-up outside ctest: the native build,
+# the site, puppeteer-core, and the settings of tests/web/harness.mjs.
 WEB_TEST_ENV = BGI_SITE_DIR=build-web BGI_BIN_DIR=$(BUILD)/bin BGI_WEB_MODULES=$(BUILD)/web-tests
+web-tools: build web
+	@sh tests/web/setup.sh $(BUILD)/web-tests
 
 # Each page in headless chromium against the bare page (bench/web_bench.mjs).
-bench-web: build web
-	@sh tests/web/setup.sh $(BUILD)/web-tests
+bench-web: web-tools
 	@$(WEB_TEST_ENV) node bench/web_bench.mjs
 
 # How long each page takes to open with its code panel and without (bench/web_open.mjs).
-bench-web-open: build web
-	@sh tests/web/setup.sh $(BUILD)/web-tests
+bench-web-open: web-tools
 	@$(WEB_TEST_ENV) node bench/web_open.mjs
 
 # The README's picture of the site, web/site.png, taken from the built page.
-site-picture: build web
-	@sh tests/web/setup.sh $(BUILD)/web-tests
+site-picture: web-tools
 	@$(WEB_TEST_ENV) node tests/web/site_picture.mjs web/site.png
 
 # The site on 127.0.0.1, on a free port unless WEB_PORT names one.
