@@ -116,7 +116,8 @@ void initwindow(int width, int height) {
     std::string error;
     s.backend = make_window_backend(name, error);
     if (!s.backend) {
-        std::fprintf(stderr, "%s: %s; to run without a window, set BGI_SCRIPT to a script of mouse commands\n",
+        std::fprintf(stderr, "%s: %s; to run without a window, set BGI_SCRIPT to a script of mouse commands"
+                     " (or use make run with DISPLAY unset, which plays the demo script)\n",
                      name.c_str(), error.c_str());
         trace().flush();
         std::exit(2);

@@ -34,6 +34,19 @@ bool is_program_key(SDL_Keycode key, Uint16 modifiers) {
 
 namespace {
 
+// Why no window opened, naming the displays the environment gives, as a
+// person would look them up: "the display :99 (DISPLAY) does not answer".
+std::string no_display_answers() {
+    std::string named;
+    int count = 0;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* d = std::getenv(var);
+        if (!d || !*d) continue;
+        named += (count++ ? " and " : "") + std::string(d) + " (" + var + ")";
+    }
+    return count > 1 ? "the displays " + named + " do not answer" : "the display " + named + " does not answer";
+}
+
 class SdlBackend : public Backend {
 public:
     bool open(const std::string& title, std::string& error) {
@@ -60,7 +73,7 @@ public:
                 SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
         }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
+            error = "cannot open a window: " + no_display_answers() + " (" + SDL_GetError() + ")";
             return false;
         }
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,

@@ -103,8 +103,10 @@ TEST(RobustLayer, AnOutputThatFailsLaterIsReportedAndTheRunEndsWithStatus2) {
 // DISPLAY naming a display that is not there: SDL must not fall back to a
 // driver that shows nothing (its offscreen one hung in the renderer).
 TEST(RobustLayer, ADisplayThatDoesNotAnswerEndsTheRunWithOneLine) {
-    struct Case { const char* display; const char* wayland; };
-    const Case cases[] = {{"DISPLAY=:4242", "WAYLAND_DISPLAY="}, {"DISPLAY=", "WAYLAND_DISPLAY=nowhere-4242"}};
+    struct Case { const char* display; const char* wayland; const char* named; };
+    const Case cases[] = {{"DISPLAY=:4242", "WAYLAND_DISPLAY=", "the display :4242 (DISPLAY) does not answer"},
+                          {"DISPLAY=", "WAYLAND_DISPLAY=nowhere-4242",
+                           "the display nowhere-4242 (WAYLAND_DISPLAY) does not answer"}};
     alarm(60);  // a hang fails the test instead of stalling the suite
     const std::string suppressions = make_temp_dir() + "/lsan";
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
@@ -119,7 +121,10 @@ TEST(RobustLayer, ADisplayThatDoesNotAnswerEndsTheRunWithOneLine) {
                                                  "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions});
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.err.rfind(std::string(name) + ": cannot open a window: ", 0), 0u) << r.err;
+            // The display asked for, and both ways to run without it.
+            EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
             EXPECT_NE(r.err.find("BGI_SCRIPT"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("make run with DISPLAY unset"), std::string::npos) << r.err;
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
         }
     }
