@@ -1,12 +1,18 @@
 // code.js - the code panel of a program's page: a tab for each source file,
-// highlighted by Prism, and links that show the line defining a function.
+// highlighted by Prism, links to lines, and the meaning of each Turkish name.
 //
-// The page opens on the function that draws the scene. A link (the scene's
-// and each of its parts') carries the file and line it points at
-// (data-file, data-line; written when the site is built): it shows that
-// file's tab, scrolls the file so that the line and the comment above it
-// are at the top, and marks the line. The panel takes no key and no mouse
-// event from the canvas: page.js sees them all as before.
+// The page opens on the function that draws the scene, its first line at
+// the top of the file's view; an address NAME.html#FILE:LINE (FILE as the
+// tab names it) opens on that line instead, where the file has it. A link
+// (the scene's and each of its parts') carries the file and line it points
+// at (data-file, data-line; written when the site is built). Every line
+// number is a link to its line: pressing one marks the line and puts its
+// address in the location bar. Going to a line shows that file's tab,
+// scrolls the file so that the line is at the top, and marks the line (.at,
+// with data-line). The panel takes no key and no mouse event from the
+// canvas: page.js sees them all as before.
+//
+// Sections: tabs - lines - names - start.
 'use strict';
 
 (() => {
@@ -15,32 +21,63 @@
   const tabs = [...panel.querySelectorAll('[role=tab]')];
   const files = [...panel.querySelectorAll('[role=tabpanel]')];
 
+  // ---- tabs ----------------------------------------------------------------
+
   function show(file) {
     for (const [i, f] of files.entries()) {
       const shown = f === file;
       f.hidden = !shown;
       tabs[i].setAttribute('aria-selected', String(shown));
+      tabs[i].tabIndex = shown ? 0 : -1;
     }
   }
 
-  // Lines of comment right above `line` (from 1) that belong to it.
-  function commentAbove(lines, line) {
-    let n = 0;
-    while (n < 8 && line - 2 - n >= 0 && /^\s*\/\//.test(lines[line - 2 - n])) n++;
-    return n;
+  for (const [i, tab] of tabs.entries()) {
+    tab.addEventListener('click', () => show(files[i]));
+    // The tab list's own keys: the arrows, Home and End move between tabs.
+    tab.addEventListener('keydown', (e) => {
+      const to = { ArrowRight: i + 1, ArrowLeft: i - 1, Home: 0, End: tabs.length - 1 }[e.key];
+      if (to === undefined) return;
+      e.preventDefault();
+      const next = (to + tabs.length) % tabs.length;
+      show(files[next]);
+      tabs[next].focus();
+    });
   }
 
+  // ---- lines ---------------------------------------------------------------
+
+  const lineCount = (file) => file.querySelector('.lines').childElementCount;
+
+  // The line numbers as links, one a line: the gutter comes from the build
+  // as the numbers alone, one a line.
+  for (const file of files) {
+    const gutter = file.querySelector('.lines');
+    const count = gutter.textContent.split('\n').length;
+    const links = [];
+    for (let n = 1; n <= count; ++n) {
+      const a = document.createElement('a');
+      a.href = `#${file.dataset.path}:${n}`;
+      // Out of the keyboard's way: a file has hundreds; the tabs and the
+      // parts' links serve the keyboard.
+      a.tabIndex = -1;
+      a.textContent = String(n);
+      links.push(a, '\n');
+    }
+    links.pop();
+    gutter.replaceChildren(...links);
+  }
+
+  // Shows `line` of the file at `path` at the top of its view and marks it;
+  // false when there is no such file or line.
   function goTo(path, line) {
     const file = files.find((f) => f.dataset.path === path);
-    if (!file) return;
+    if (!file || !Number.isInteger(line) || line < 1 || line > lineCount(file)) return false;
     show(file);
     const pre = file.querySelector('pre');
-    const code = pre.querySelector('code');
     const numbers = pre.querySelector('.lines');
-    const lines = code.textContent.split('\n');
-    // Every line is as high as the gutter's lines; the gutter holds one
-    // number a line.
-    const height = numbers.getBoundingClientRect().height / numbers.textContent.split('\n').length;
+    // Every line is as high as the gutter's lines.
+    const height = numbers.getBoundingClientRect().height / lineCount(file);
     const top = numbers.offsetTop + (line - 1) * height;
     let at = pre.querySelector('.at');
     if (!at) {
@@ -53,20 +90,70 @@
     at.style.height = `${height}px`;
     at.dataset.line = String(line);
     // Scroll the file only, never the page around it.
-    pre.scrollTop = top - numbers.offsetTop - (commentAbove(lines, line) + 1) * height;
+    pre.scrollTop = top - numbers.offsetTop;
     pre.scrollLeft = 0;
+    return true;
   }
 
-  for (const [i, tab] of tabs.entries()) tab.addEventListener('click', () => show(files[i]));
+  // "#FILE:LINE" as [FILE, LINE], or null.
+  function place(hash) {
+    const m = /^#(.+):(\d+)$/.exec(decodeURIComponent(hash));
+    return m ? [m[1], Number(m[2])] : null;
+  }
+
   panel.addEventListener('click', (e) => {
-    const link = e.target.closest('a[data-line]');
+    const link = e.target.closest('a[href^="#"]');
     if (!link) return;
+    const to = link.dataset.file ? [link.dataset.file, Number(link.dataset.line)] : place(link.getAttribute('href'));
+    if (!to) return;
     e.preventDefault();
-    goTo(link.dataset.file, Number(link.dataset.line));
+    // A line number's address goes to the location bar, for sending; the
+    // page is not loaded again.
+    if (!link.dataset.file) history.replaceState(null, '', link.getAttribute('href'));
+    goTo(...to);
+  });
+  window.addEventListener('hashchange', () => {
+    const to = place(location.hash);
+    if (to) goTo(...to);
   });
 
-  for (const code of panel.querySelectorAll('code.language-cpp')) Prism.highlightElement(code);
-  goTo(panel.dataset.sceneFile, Number(panel.dataset.sceneLine));
-  // For the measurements: the panel is highlighted and open on the scene.
+  // ---- names ---------------------------------------------------------------
+
+  // Each Turkish name of the glossary, where the code has it, says what it
+  // means on hover.
+  const meanings = new Map([...panel.querySelectorAll('.glossary dt')].map((dt) =>
+    [dt.textContent, `${dt.textContent}: ${dt.nextElementSibling.dataset.meaning}`]));
+
+  function markNames(code) {
+    const pattern = new RegExp(`\\b(${[...meanings.keys()].join('|')})\\b`, 'g');
+    const walk = document.createTreeWalker(code, NodeFilter.SHOW_TEXT);
+    const texts = [];
+    for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+      // Not in comments: there a name is a word of the text.
+      if (!n.parentElement.closest('.comment, .string')) texts.push(n);
+    }
+    for (const text of texts) {
+      const parts = text.data.split(pattern);
+      if (parts.length === 1) continue;
+      text.replaceWith(...parts.map((part, i) => {
+        if (i % 2 === 0) return part;
+        const term = document.createElement('span');
+        term.className = 'term';
+        term.title = meanings.get(part);
+        term.textContent = part;
+        return term;
+      }));
+    }
+  }
+
+  // ---- start ---------------------------------------------------------------
+
+  for (const code of panel.querySelectorAll('code.language-cpp')) {
+    Prism.highlightElement(code);
+    if (meanings.size) markNames(code);
+  }
+  const asked = place(location.hash);
+  if (!asked || !goTo(...asked)) goTo(panel.dataset.sceneFile, Number(panel.dataset.sceneLine));
+  // For the measurements: the panel is highlighted and open on its line.
   performance.mark('code-panel');
 })();

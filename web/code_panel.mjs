@@ -10,11 +10,13 @@
 // files of common/ that they include, transitively, each header with the
 // .cpp beside it. It opens on the function that draws the scene; its parts
 // (code_panels.json) link to the lines that define their functions, found
-// here in the sources. The legend of the mouse shows each menu box in the
-// colour the layer gives its palette name (bgi/colour.h). The panel takes
-// the place of the page's <!--code-panel--> mark.
+// here in the sources. The panel lists the Turkish names its files use
+// (glossary.json). The legend of the mouse shows each menu box as a button
+// in the colour the layer gives its palette name (bgi/colour.h, written out
+// as palette.css). The legend and the panel take the places of the page's
+// <!--legend--> and <!--code-panel--> marks.
 //
-// Sections: sources - definitions - colours - HTML - pages.
+// Sections: sources - definitions - colours - names - HTML - pages.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -117,6 +119,18 @@ function palette() {
   return rgb;
 }
 
+// ---- names -----------------------------------------------------------------
+
+// The glossary's entries for the names that `texts` use, in its order.
+function glossaryHtml(texts) {
+  const all = [...texts.values()].join('\n');
+  const used = glossary.filter(([name]) => new RegExp(`\\b${name}\\b`).test(all));
+  if (!used.length) return '';
+  const items = used.map(([name, meaning, what]) =>
+    `<dt><code>${escapeHtml(name)}</code></dt><dd data-meaning="${escapeHtml(meaning)}"><i>${escapeHtml(meaning)}</i>: ${escapeHtml(what)}</dd>`);
+  return `<details class="glossary">\n<summary>The Turkish names in the code</summary>\n<dl>\n${items.join('\n')}\n</dl>\n</details>\n`;
+}
+
 // ---- HTML ------------------------------------------------------------------
 
 const escapeHtml = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
@@ -124,15 +138,27 @@ const escapeHtml = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace
 // The tab label: the program's own files by name, common/'s with the folder.
 const label = (file) => (file.startsWith('common/') ? file : path.basename(file));
 
+// The menu boxes as buttons: each in its colour (a class of palette.css,
+// since a page allows no style attribute), and the canvas pixel that a
+// press on it presses, the centre of the box's outline.
 function legendHtml(entry, colours) {
-  const boxes = (entry.menu || []).map(([colour, does]) => {
-    const rgb = colours.get(colour);
-    if (!rgb) fail(`code_panels.json: no palette colour ${colour}`);
-    return `<li><span class="box" style="border-color: rgb(${rgb.join(', ')})" title="${colour}"></span>${escapeHtml(does)}</li>`;
+  const boxes = (entry.menu || []).map(([colour, does, [left, top, right, bottom]]) => {
+    if (!colours.get(colour)) fail(`code_panels.json: no palette colour ${colour}`);
+    const x = (left + right) >> 1, y = (top + bottom) >> 1;
+    return `<li><button type="button" data-x="${x}" data-y="${y}" title="Presses the ${colour.toLowerCase()} box ` +
+      `at (${x}, ${y})"><span class="box colour-${colour}" aria-hidden="true"></span>${escapeHtml(does)}</button></li>`;
   });
-  return '<section id="legend" aria-labelledby="legend-title">\n<h2 id="legend-title">Mouse</h2>\n' +
-    (boxes.length ? `<ul class="boxes">\n${boxes.join('\n')}\n</ul>\n` : '') +
-    `<p>${escapeHtml(entry.mouse)}</p>\n</section>\n`;
+  // With a menu, its buttons say it all (and #status what the mouse does);
+  // without one, a line on the mouse.
+  return '<section id="legend" aria-labelledby="legend-title">\n' +
+    (boxes.length ? `<h2 id="legend-title">Menu</h2>\n<ul class="boxes">\n${boxes.join('\n')}\n</ul>\n`
+      : `<h2 id="legend-title">Mouse</h2>\n<p>${escapeHtml(entry.mouse)}</p>\n`) + '</section>\n';
+}
+
+// One rule a palette colour, for the legend's boxes.
+function paletteCss(colours) {
+  return '/* palette.css - the layer\'s palette (bgi/colour.h), written when the site is built. */\n' +
+    [...colours].map(([name, rgb]) => `.colour-${name} { border-color: rgb(${rgb.join(', ')}); }`).join('\n') + '\n';
 }
 
 function linkHtml(at, inner) {
@@ -157,21 +183,26 @@ function panelHtml(name, entry, files, colours) {
   const parts = entry.parts.map(([what, fn]) => `<li>${linkHtml(where(name, texts, fn), `${escapeHtml(what)} <code>${escapeHtml(fn)}</code>`)}</li>`);
   const tabs = files.map((f, i) =>
     `<button type="button" role="tab" id="tab-${i}" aria-controls="file-${i}" aria-selected="false" title="${escapeHtml(f)}">${escapeHtml(label(f))}</button>`);
-  return '<link rel="stylesheet" href="code.css">\n' + legendHtml(entry, colours) +
-    `<aside id="code" aria-label="The code that draws the picture" data-scene-file="${escapeHtml(scene.file)}" data-scene-line="${scene.line}">\n` +
+  return `<aside id="code" aria-label="The code that draws the picture" data-scene-file="${escapeHtml(scene.file)}" data-scene-line="${scene.line}">\n` +
     `<p class="scene">Each pass draws ${linkHtml(scene, `<code>${escapeHtml(entry.scene)}</code>`)}:</p>\n` +
-    `<ol class="parts">\n${parts.join('\n')}\n</ol>\n` +
+    `<ol class="parts">\n${parts.join('\n')}\n</ol>\n` + glossaryHtml(texts) +
     `<div class="tabs" role="tablist" aria-label="Source files">\n${tabs.join('\n')}\n</div>\n` +
     files.map((f, i) => fileHtml(f, texts.get(f), i)).join('') +
     '</aside>\n' +
     '<script src="prism.js" data-manual defer></script>\n<script src="code.js" defer></script>';
 }
 
+// What the page's head gains: the panel's style and the palette's.
+function styleHtml() {
+  return '<link rel="stylesheet" href="code.css">\n<link rel="stylesheet" href="palette.css">\n</head>';
+}
+
 // ---- pages -----------------------------------------------------------------
 
 const config = JSON.parse(read('web/code_panels.json')).programs;
+const glossary = JSON.parse(read('web/glossary.json')).names;
 const colours = palette();
-const mark = '<!--code-panel-->';
+const marks = ['<!--legend-->', '<!--code-panel-->', '</head>'];
 
 for (const item of programsArg.split(',')) {
   const [name, folder] = item.split(':');
@@ -179,11 +210,13 @@ for (const item of programsArg.split(',')) {
   if (!entry) fail(`code_panels.json has no entry for ${name}`);
   const page = path.join(site, `${name}.html`);
   const html = fs.readFileSync(page, 'utf8');
-  if (!html.includes(mark)) fail(`${page} has no ${mark} mark`);
+  for (const mark of marks) if (!html.includes(mark)) fail(`${page} has no ${mark} mark`);
   const panel = panelHtml(name, entry, programFiles(name, folder), colours);
-  // A function, not a string: "$" in the sources stays as it is.
-  fs.writeFileSync(page, html.replace(mark, () => panel));
+  // Functions, not strings: "$" in the sources stays as it is.
+  fs.writeFileSync(page, html.replace(marks[0], () => legendHtml(entry, colours)).replace(marks[1], () => panel)
+    .replace(marks[2], styleHtml));
 }
+fs.writeFileSync(path.join(site, 'palette.css'), paletteCss(colours));
 
 // Prism's core and its C++ grammar with the two it builds on, in order.
 const components = ['prism-core', 'prism-clike', 'prism-c', 'prism-cpp'];

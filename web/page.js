@@ -4,14 +4,24 @@
 // which defines createProgram(). This script turns the browser's mouse,
 // touch and key events into the messages the program gets in a window,
 // queues them for its kbhit() (bgi/web_backend.cpp takes them), keeps
-// #status up to date, and starts the program again after it has ended.
+// #status up to date, shows what the program writes in #output, lets the
+// legend's buttons press the menu boxes, and starts the program again after
+// it has ended.
 //
-// Sections: where a pointer is - mouse and touch - keys - runs - start.
+// The canvas is the window: it takes the keyboard focus, and keys reach the
+// program only while it has it. Everywhere else on the page a key does what
+// the browser does with it (scrolls the code, moves the focus, presses a
+// button).
+//
+// Sections: where a pointer is - mouse and touch - keys - the legend -
+// output - runs - start.
 'use strict';
 
 (() => {
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
+  const endButton = document.getElementById('end');
+  const output = document.getElementById('output');
   const name = document.body.dataset.program;
 
   const WM_MOUSEMOVE = 512, WM_LBUTTONDOWN = 513, WM_LBUTTONUP = 514, WM_LBUTTONDBLCLK = 515;
@@ -33,6 +43,11 @@
     return { x, y };
   }
 
+  // Shown smaller than its pixels, the canvas is smoothed (site.css).
+  new ResizeObserver(() => {
+    canvas.classList.toggle('shrunk', canvas.getBoundingClientRect().width * devicePixelRatio < canvas.width);
+  }).observe(canvas);
+
   // ---- mouse and touch -----------------------------------------------------
 
   // Pointer events serve the mouse and a touch alike: a finger on the canvas
@@ -45,8 +60,10 @@
     if (!taken(e) || e.button !== 0) return;
     const at = canvasPixel(e.clientX, e.clientY);
     if (!at) return;
-    // No text selection or scrolling starts from a press on the picture.
+    // No text selection or scrolling starts from a press on the picture;
+    // the press gives the canvas the keys, as a click gives a window them.
     e.preventDefault();
+    canvas.focus({ preventScroll: true });
     run.send(run.pressMessage(e), at.x, at.y);
   });
 
@@ -84,12 +101,57 @@
     return namedKeys.has(e.key) || [...e.key].length === 1;
   }
 
-  window.addEventListener('keydown', (e) => {
-    if (run === null || run.ended || !isProgramKey(e)) return;
+  // Only keys typed at the canvas; and none before the program's first
+  // picture, which a key pressed while the page loads would otherwise end.
+  canvas.addEventListener('keydown', (e) => {
+    if (run === null || run.ended || !run.drawn || !isProgramKey(e)) return;
     // The key is the program's: no scrolling, no focus move, no F5 reload.
     e.preventDefault();
     run.send(KEY, 0, 0);
   });
+
+  // A touch screen has no keyboard: End ends the program as a key does.
+  endButton.addEventListener('click', () => {
+    if (run !== null && !run.ended) run.send(KEY, 0, 0);
+  });
+
+  // ---- the legend ----------------------------------------------------------
+
+  // A menu box's button sends what a click at the box's centre sends: the
+  // press and the release there. Each press of the button is a click of its
+  // own, never the second half of a double-click.
+  const legend = document.getElementById('legend');
+  if (legend) {
+    legend.addEventListener('click', (e) => {
+      const button = e.target.closest('button[data-x]');
+      if (!button || run === null || run.ended) return;
+      const x = Number(button.dataset.x), y = Number(button.dataset.y);
+      run.lastPress = null;
+      run.send(WM_LBUTTONDOWN, x, y);
+      run.send(WM_LBUTTONUP, x, y);
+    });
+  }
+
+  // ---- output --------------------------------------------------------------
+
+  // What the program writes, a line at a time, as a terminal shows it:
+  // newest at the bottom, the last `keptLines` of them.
+  const keptLines = 500;
+
+  function write(text, stream) {
+    const line = document.createElement('div');
+    if (stream === 'stderr') {
+      line.className = 'stderr';
+      const mark = document.createElement('span');
+      mark.className = 'stream';
+      mark.textContent = 'stderr: ';
+      line.append(mark);
+    }
+    line.append(text);
+    output.append(line);
+    while (output.childElementCount > keptLines) output.firstElementChild.remove();
+    output.scrollTop = output.scrollHeight;
+  }
 
   // ---- runs ----------------------------------------------------------------
 
@@ -100,13 +162,23 @@
       this.context = canvas.getContext('2d');
       this.messages = [];   // {code, x, y}, oldest first
       this.sent = 0;        // messages queued since the start
-      this.shown = 0;       // pictures put on the canvas
+      this.pictures = 0;    // pictures put on the canvas
       this.ended = false;
       // The last press, for the double-click rule, in CSS pixels and the
       // events' own milliseconds.
       this.lastPress = null;
       this.lastWasDouble = false;
     }
+
+    // The first picture is the black page that opening the window shows;
+    // the second is the first pass's, from which on the program runs.
+    get shown() { return this.pictures; }
+    set shown(n) {
+      this.pictures = n;
+      if (n === 2 && this === run && !this.ended) running();
+    }
+
+    get drawn() { return this.pictures >= 2; }
 
     send(code, x, y) {
       this.messages.push({ code, x, y });
@@ -130,12 +202,25 @@
     status.replaceChildren(...parts);
   }
 
+  // The first pass is on the canvas: the program takes input.
+  function running() {
+    say(status.dataset.mouse);
+    endButton.disabled = false;
+  }
+
+  function stopped(...parts) {
+    endButton.disabled = true;
+    // The focus leaves no disabled button behind: it goes back to the canvas.
+    if (document.activeElement === endButton) canvas.focus({ preventScroll: true });
+    say(...parts);
+  }
+
   function sayEnded(code) {
     const again = document.createElement('button');
     again.type = 'button';
     again.textContent = 'Start again';
     again.addEventListener('click', start);
-    say(code === 1 ? `${name} has ended. ` : `${name} has ended with status ${code}. `, again);
+    stopped(code === 1 ? `${name} has ended. ` : `${name} has ended with status ${code}. `, again);
   }
 
   // ---- start ---------------------------------------------------------------
@@ -156,19 +241,27 @@
   async function start() {
     const thisRun = new Run();
     run = thisRun;
-    say(status.dataset.mouse);
+    output.replaceChildren();
+    endButton.disabled = true;
+    say(`Loading ${name} ...`);
+    // The keys go to the program from the start, unless the reader has
+    // already put the focus somewhere else on the page.
+    const focused = document.activeElement;
+    if (!focused || focused === document.body || !document.contains(focused)) canvas.focus({ preventScroll: true });
     try {
       compiled = compiled || compile();
       const module = await compiled;
       const program = await createProgram({
         bgi: thisRun,
+        print: (text) => thisRun === run && write(text, 'stdout'),
+        printErr: (text) => thisRun === run && write(text, 'stderr'),
         instantiateWasm(imports, ready) {
           WebAssembly.instantiate(module, imports).then((instance) => ready(instance));
           return {};
         },
         onAbort(what) {
           thisRun.ended = true;
-          say(`${name} has stopped: ${what}`);
+          stopped(`${name} has stopped: ${what}`);
         },
       });
       const code = await program.ccall('main', 'number', [], [], { async: true });
@@ -176,7 +269,7 @@
       sayEnded(code);
     } catch (error) {
       thisRun.ended = true;
-      say(`${name} could not start: ${error.message || error}`);
+      stopped(`${name} could not start: ${error.message || error}`);
     }
   }
 

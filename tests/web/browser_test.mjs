@@ -124,14 +124,15 @@ if (group === 'double') {
     await program.perform(script, async (file, picture) => {
       assert.equal(pictureDifference('bspline-triple', picture, reference.shots[file]), null);
     }, { quick: true });
-    assert.deepEqual(program.console.filter((line) => line.startsWith('Ekle')), reference.stdout);
+    assert.deepEqual(await program.page.$$eval('#output > div', (ds) => ds.map((d) => d.textContent)), reference.stdout);
   });
 }
 
 if (group === 'scaled') {
   test('bezier_edit: a canvas shown larger or smaller still picks the right control point', async () => {
     const cases = [
-      ['css-1.5', (c) => { c.style.maxWidth = 'none'; c.style.width = '1200px'; }],
+      // The canvas's column widened with it, so that the code beside moves aside.
+      ['css-1.5', (c) => { c.parentElement.style.width = '1200px'; c.style.maxWidth = 'none'; c.style.width = '1200px'; }],
       ['css-0.5', (c) => { c.style.width = '400px'; }],
       // CSS zoom on the page's content.
       ['zoom-0.75', (c) => { document.querySelector('main').style.zoom = '0.75'; }],

@@ -177,11 +177,14 @@ if (group === 'legend') {
       // rectangle from y 10 to 20 in the colour set before it.
       const run = scriptedRun(p.name, 'pass\nshot first.png\n', { trace: true });
       assert.equal(run.status, 1, run.stderr);
-      const xs = [];
+      const xs = [], centres = new Map();
       for (const line of run.trace) {
-        const [call, ...args] = line.split(' ');
+        const [call, ...args] = line.split(' ').map((w, i) => (i ? Number(w) : w));
         if (call === 'setvisualpage') break;
-        if (call === 'rectangle' && args[1] === '10' && args[3] === '20') xs.push(Number(args[0]));
+        if (call === 'rectangle' && args[1] === 10 && args[3] === 20) {
+          xs.push(args[0]);
+          centres.set(args[0], [(args[0] + args[2]) >> 1, (args[1] + args[3]) >> 1]);
+        }
       }
       xs.sort((a, b) => a - b);
       // What the picture shows at each box's top-left corner.
@@ -189,15 +192,17 @@ if (group === 'legend') {
       const drawn = xs.map((x) => `rgb(${[...first.rgb.subarray((10 * 800 + x) * 3, (10 * 800 + x) * 3 + 3)].join(', ')})`);
 
       const program = await open(p.name);
-      const legend = await program.page.$$eval('#legend .box', (boxes) =>
-        boxes.map((b) => ({ rgb: getComputedStyle(b).borderTopColor, does: b.parentElement.textContent.trim() })));
-      const text = await program.page.$eval('#legend p', (e) => e.textContent.trim());
+      const legend = await program.page.$$eval('#legend .box', (boxes) => boxes.map((b) => ({
+        rgb: getComputedStyle(b).borderTopColor, does: b.parentElement.textContent.trim(),
+        at: [Number(b.parentElement.dataset.x), Number(b.parentElement.dataset.y)] })));
+      const text = await program.page.$eval('#legend', (e) => e.innerText.trim());
       await program.page.close();
 
       assert.equal(xs.length, p.boxes.length, `${p.name}: the boxes its first pass draws`);
       assert.deepEqual(legend.map((l) => l.rgb), drawn, `${p.name}: the legend's colours are the picture's`);
       assert.deepEqual(legend.map((l) => l.does), p.boxes, `${p.name}: what each box does`);
-      assert.ok(text.length > 20, `${p.name}: a line on what the mouse does`);
+      assert.deepEqual(legend.map((l) => l.at), xs.map((x) => centres.get(x)), `${p.name}: each button presses its box's centre`);
+      if (!p.boxes.length) assert.ok(text.length > 20, `${p.name}: a line on what the mouse does`);
     }
   });
 }

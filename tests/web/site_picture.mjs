@@ -1,11 +1,11 @@
 // site_picture.mjs - the README's picture of the site: surface_view's page
-// at the end of its demo's gestures, beside its code, in headless chromium.
+// at the end of its demo's gestures, beside its code, on the first screen of
+// a 1366 x 768 laptop (1366 x 657 once the browser's bars are counted), in
+// headless chromium.
 //
 //   node tests/web/site_picture.mjs OUT.png     (make site-picture)
 //
-// Settings as for the browser tests (harness.mjs). The page is laid out
-// 1400 pixels wide and taken at 0.7 of its size, which keeps the code
-// readable and the file small.
+// Settings as for the browser tests (harness.mjs).
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -19,12 +19,11 @@ if (!out) {
 const site = await openBrowser();
 try {
   const program = await ProgramPage.open(site, 'surface_view',
-    { viewport: { width: 1400, height: 1000, deviceScaleFactor: 0.7 } });
+    { viewport: { width: 1366, height: 657 } });
   await program.page.waitForFunction(() => performance.getEntriesByName('code-panel').length > 0);
   const demo = fs.readFileSync(path.join(sourceDir, 'surface', 'demo', 'surface_view.script'), 'utf8');
   await program.perform(performable(demo), async () => {});
-  const main = await program.page.$eval('main', (e) => e.getBoundingClientRect().toJSON());
-  await program.page.screenshot({ path: out, clip: { x: main.x, y: 0, width: main.width, height: main.bottom + 8 } });
+  await program.page.screenshot({ path: out });
 } finally {
   await site.close();
 }

@@ -1,0 +1,279 @@
+// page_test.mjs - a program's page as a place to read and learn, in headless
+// chromium (tests/web/harness.mjs): where the keys go, what the first screen
+// holds, the program's output, the legend's buttons, links to lines and the
+// names of the code.
+//
+//   node page_test.mjs keys      keys typed in the code panel are the
+//                                browser's; at the canvas they end the
+//                                program; none during loading; End
+//   node page_test.mjs screen    the first screen at five laptop sizes, and
+//                                the panel under the canvas below 1200 px
+//   node page_test.mjs output    bspline_edit's adds and removes in #output
+//   node page_test.mjs legend    a legend button presses its menu box
+//   node page_test.mjs links     NAME.html#FILE:LINE, and the line numbers
+//   node page_test.mjs names     the glossary in the panel, on hover, and in
+//                                the README
+//
+// Each group starts its own browser; ctest runs them side by side.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import test, { after } from 'node:test';
+
+import { ProgramPage, openBrowser, performable, pictureDifference, scriptedRun, sourceDir } from './harness.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names'];
+const [group] = process.argv.slice(2);
+if (!groups.includes(group))
+  throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
+const site = await openBrowser();
+after(() => site.close());
+
+// A program's page whose panel is highlighted and open on its line.
+async function open(name, viewport = { width: 1400, height: 900 }, hash = '') {
+  const page = await site.browser.newPage();
+  await page.setViewport(viewport);
+  const program = new ProgramPage(page, name);
+  page.on('pageerror', (error) => program.errors.push(error.message));
+  await page.goto(`${site.url}${name}.html${hash}`);
+  await program.waitForStart();
+  await page.waitForFunction(() => performance.getEntriesByName('code-panel').length > 0);
+  return program;
+}
+
+const running = (program) => program.page.evaluate(() => !bgiRun.ended);
+
+// The panel's open file, its scroll, the marked line and the focused element.
+function panelState(page) {
+  return page.evaluate(() => {
+    const file = document.querySelector('#code [role=tabpanel]:not([hidden])');
+    const pre = file.querySelector('pre');
+    const at = pre.querySelector('.at');
+    return {
+      path: file.dataset.path,
+      scrollTop: pre.scrollTop,
+      line: at ? Number(at.dataset.line) : null,
+      // The marked line at the top of the file's view (within half a line).
+      atTop: at ? Math.abs(at.offsetTop - pre.querySelector('.lines').offsetTop - pre.scrollTop) < at.offsetHeight / 2 : false,
+      focused: document.activeElement.id || document.activeElement.tagName,
+    };
+  });
+}
+
+if (group === 'keys') {
+  test('keys in the code panel scroll it and move the focus; at the canvas a key ends the program', async () => {
+    const program = await open('surface_view');
+    const { page } = program;
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas', 'the canvas has the keys at the start');
+
+    // A click on the code, then the keys a reader scrolls with.
+    await page.click('#code [role=tabpanel]:not([hidden]) pre code');
+    const before = await panelState(page);
+    for (const key of ['ArrowDown', 'ArrowDown', 'PageDown', 'Space']) await page.keyboard.press(key);
+    await program.passes(2);
+    assert.ok(await running(program), 'the program runs on');
+    assert.ok((await panelState(page)).scrollTop > before.scrollTop, 'the code scrolled');
+
+    // A tab, its arrows (to the next tab), and Tab on to what follows.
+    await page.focus('#code [role=tab][aria-selected=true]');
+    await page.keyboard.press('ArrowRight');
+    const moved = await page.evaluate(() => document.activeElement.getAttribute('role'));
+    await page.keyboard.press('Tab');
+    await program.passes(2);
+    assert.equal(moved, 'tab');
+    assert.notEqual(await page.evaluate(() => document.activeElement.getAttribute('role')), 'tab', 'Tab moved the focus on');
+    assert.ok(await running(program), 'the program runs on');
+
+    // A press on the canvas gives it the keys.
+    const at = await program.at(400, 500);
+    await page.mouse.click(at.x, at.y);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+    await page.keyboard.press('q');
+    await page.waitForFunction(() => bgiRun.ended);
+    assert.match(await program.status(), /has ended/);
+    assert.deepEqual(program.errors, []);
+  });
+
+  test('keys while the page loads reach nothing; End ends the program as a key does', async () => {
+    const page = await site.browser.newPage();
+    const program = new ProgramPage(page, 'bezier_edit');
+    await page.setRequestInterception(true);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    page.on('request', async (request) => {
+      if (request.url().endsWith('.wasm')) await held;
+      request.continue();
+    });
+    await page.goto(`${site.url}bezier_edit.html`);
+    await page.waitForSelector('#canvas');
+    assert.match(await program.status(), /^Loading bezier_edit/);
+    await page.focus('#canvas');
+    for (const key of ['q', 'Enter', 'Escape', 'ArrowDown']) await page.keyboard.press(key);
+    assert.match(await program.status(), /^Loading bezier_edit/, 'still loading, nothing drawn yet');
+    release();
+    await program.waitForStart();
+    await program.passes(3);
+    assert.ok(await running(program), 'keys typed while loading did not end it');
+    assert.doesNotMatch(await program.status(), /Loading/);
+
+    await page.click('#end');
+    await page.waitForFunction(() => bgiRun.ended);
+    assert.match(await program.status(), /^bezier_edit has ended\./);
+  });
+}
+
+if (group === 'screen') {
+  test('the first screen holds the canvas, the status, the output and the legend, the code beside', async () => {
+    for (const [width, height] of [[1280, 720], [1366, 657], [1440, 789], [1536, 730], [1920, 1080]]) {
+      for (const name of ['surface_view', 'bspline_edit', 'bezier_edit']) {
+        const label = `${name} at ${width} x ${height}`;
+        const program = await open(name, { width, height });
+        const box = [];
+        for (const selector of ['#canvas', '#status', '#output', '#legend', '#code'])
+          box.push(await program.page.$eval(selector, (e) => e.getBoundingClientRect().toJSON()));
+        const [canvas, , , , code] = box;
+        const view = await program.page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+        for (const [i, what] of ['canvas', '#status', '#output', '#legend'].entries()) {
+          assert.ok(box[i].top >= 0 && box[i].left >= 0 && box[i].bottom <= view.height && box[i].right <= view.width,
+            `${label}: ${what} on the first screen (${JSON.stringify(box[i])})`);
+        }
+        assert.ok(code.left >= canvas.right && code.top < canvas.bottom, `${label}: the code beside the canvas`);
+        assert.ok(canvas.width >= 600 && canvas.height >= 450, `${label}: canvas ${canvas.width} x ${canvas.height}`);
+        assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) < 4, `${label}: 4:3`);
+        if (width === 1920) assert.deepEqual([canvas.width, canvas.height], [800, 600], `${label}: its own size`);
+        // The scene's function: its first line at the top of the panel.
+        const state = await panelState(program.page);
+        assert.ok(state.atTop, `${label}: the scene's first line at the panel's top`);
+        if (width === 1366 && name === 'surface_view') {
+          // The picture of the first screen, for a person to look at.
+          const out = process.env.BGI_WEB_OUT || '/tmp';
+          fs.mkdirSync(out, { recursive: true });
+          await program.page.screenshot({ path: path.join(out, 'first-screen-1366x657.png') });
+        }
+        await program.page.close();
+      }
+    }
+  });
+
+  test('below 1200 px the panel is under the canvas, with a link to it at the top', async () => {
+    for (const width of [1199, 800]) {
+      const program = await open('surface_view', { width, height: 900 });
+      const box = (selector) => program.page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+      const [canvas, code, link] = [await box('#canvas'), await box('#code'), await box('.to-code')];
+      assert.ok(code.top >= canvas.bottom, `at ${width} px: under the canvas`);
+      assert.ok(link.width > 0 && link.bottom <= canvas.top, `at ${width} px: a link to the code above the canvas`);
+      await program.page.click('.to-code');
+      await program.page.waitForFunction(() => document.getElementById('code').getBoundingClientRect().top < 50);
+      assert.ok(await running(program));
+      await program.page.close();
+    }
+  });
+}
+
+if (group === 'output') {
+  test('bspline_edit: its adds and removes show in #output, as in a terminal; Start again clears it', async () => {
+    const program = await open('bspline_edit');
+    const lines = () => program.page.$$eval('#output > div', (ds) => ds.map((d) => d.textContent));
+    // Three presses add, the red box picks remove, a press on the second point removes it.
+    const script = performable('down 100 400\nup 100 400\ndown 300 150\nup 300 150\ndown 500 420\nup 500 420\n' +
+      'down 29 15\nup 29 15\ndown 300 150\nup 300 150\npass 2\n');
+    await program.perform(script);
+    assert.deepEqual(await lines(), ['Ekle 1', 'Ekle 2', 'Ekle 3', 'Cikar 2']);
+    assert.deepEqual(scriptedRun('bspline_edit', script).stdout, await lines(), 'as the scripted run prints');
+    // Newest at the bottom, scrolled to it.
+    const box = await program.page.$eval('#output', (o) => [o.scrollTop + o.clientHeight, o.scrollHeight]);
+    assert.ok(box[0] >= box[1] - 1, 'scrolled to the newest line');
+
+    await program.page.focus('#canvas');
+    await program.page.keyboard.press('q');
+    await program.page.waitForFunction(() => bgiRun.ended);
+    assert.equal((await lines()).length, 4, 'kept after the end');
+    await program.page.click('#status button');
+    await program.waitForStart();
+    assert.deepEqual(await lines(), []);
+  });
+}
+
+if (group === 'legend') {
+  test("surface_view: the legend's fill button gives the picture of a click on the fill box", async () => {
+    const program = await open('surface_view');
+    await program.page.click('#legend button[data-x="57"]');
+    program.sent = 2;
+    await program.passes(2);
+    const reference = scriptedRun('surface_view', 'down 57 15\nup 57 15\npass 2\nshot fill.png\n');
+    assert.equal(pictureDifference('legend-fill', await program.picture(), reference.shots['fill.png']), null);
+
+    // From the keyboard: the rotate button with Enter, then fill again with Space.
+    await program.page.focus('#legend button[data-x="43"]');
+    await program.page.keyboard.press('Enter');
+    await program.page.focus('#legend button[data-x="57"]');
+    await program.page.keyboard.press('Space');
+    program.sent = 6;
+    await program.passes(2);
+    const keys = scriptedRun('surface_view', 'down 57 15\nup 57 15\ndown 43 15\nup 43 15\ndown 57 15\nup 57 15\n' +
+      'pass 2\nshot keys.png\n');
+    assert.equal(pictureDifference('legend-keys', await program.picture(), keys.shots['keys.png']), null);
+    assert.ok(await running(program), 'Enter and Space on a button are no keys of the program');
+  });
+}
+
+if (group === 'links') {
+  test('NAME.html#FILE:LINE opens on that line; a line that is not there opens on the scene', async () => {
+    const program = await open('surface_view', undefined, '#common/view3d.cpp:42');
+    const state = await panelState(program.page);
+    assert.deepEqual([state.path, state.line, state.atTop], ['common/view3d.cpp', 42, true]);
+    await program.page.close();
+
+    for (const hash of ['#common/view3d.cpp:99999', '#common/view3d.cpp:0', '#nowhere.cpp:3', '#script=abc']) {
+      const other = await open('surface_view', undefined, hash);
+      const at = await panelState(other.page);
+      assert.deepEqual([at.path, at.atTop], ['surface/surface_render.cpp', true], `${hash}: the scene`);
+      assert.deepEqual(other.errors, []);
+      await other.page.close();
+    }
+  });
+
+  test('pressing a line number marks it and puts its address in the location bar, without a reload', async () => {
+    const program = await open('bezier_edit');
+    await program.page.evaluate(() => { window.notReloaded = true; });
+    await program.page.click('#code [role=tab]:nth-child(2)');
+    const file = await program.page.$eval('#code [role=tabpanel]:not([hidden])', (f) => f.dataset.path);
+    await program.page.click('#code [role=tabpanel]:not([hidden]) .lines a:nth-of-type(12)');
+    const state = await panelState(program.page);
+    assert.deepEqual([state.path, state.line], [file, 12]);
+    assert.equal(await program.page.evaluate(() => decodeURIComponent(location.hash)), `#${file}:12`);
+    assert.ok(await program.page.evaluate(() => window.notReloaded), 'the page was not loaded again');
+    assert.ok(await running(program));
+  });
+}
+
+if (group === 'names') {
+  const glossary = JSON.parse(fs.readFileSync(path.join(sourceDir, 'web', 'glossary.json'), 'utf8')).names;
+
+  test("the README's table of names is the glossary's", () => {
+    const readme = fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8').split('\n');
+    const rows = [];
+    for (const line of readme) {
+      const m = /^\| `([A-Za-z_]+)` \| \*([^*]+)\* \| ([^|]+) \|$/.exec(line);
+      if (m) rows.push([m[1], m[2], m[3].trim()]);
+    }
+    assert.deepEqual(rows, glossary);
+  });
+
+  test('each page lists the names its code uses, and the code shows their meaning on hover', async () => {
+    const program = await open('surface_view');
+    const listed = await program.page.$$eval('#code .glossary dt', (dts) => dts.map((dt) => dt.textContent));
+    for (const name of ['dogru', 'Renk', 'SahneCiz', 'SecmeMenusu', 'xKaydir', 'boya']) assert.ok(listed.includes(name), name);
+    assert.ok(!listed.includes('NoktaEkle'), "bspline_edit's names are not surface_view's");
+    const meaning = (name) => glossary.find((g) => g[0] === name)[1];
+    const titles = await program.page.$$eval('#code .term', (ts) => ts.map((t) => [t.textContent, t.title]));
+    for (const name of ['dogru', 'SahneCiz', 'xKaydir']) {
+      assert.ok(titles.some(([text, title]) => text === name && title === `${name}: ${meaning(name)}`), `${name} on hover`);
+    }
+    // The code's text is unchanged by the marks.
+    const text = await program.page.$eval('#code [data-path="common/drawing.cpp"] code', (c) => c.textContent);
+    assert.equal(text, fs.readFileSync(path.join(sourceDir, 'common', 'drawing.cpp'), 'utf8'));
+  });
+}
