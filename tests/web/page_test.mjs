@@ -13,6 +13,8 @@
 //   node page_test.mjs links     NAME.html#FILE:LINE, and the line numbers
 //   node page_test.mjs names     the glossary in the panel, on hover, and in
 //                                the README
+//   node page_test.mjs axe       no page breaks axe-core's WCAG A/AA and
+//                                best-practice rules
 //
 // Each group starts its own browser; ctest runs them side by side.
 import assert from 'node:assert/strict';
@@ -24,7 +26,7 @@ import { ProgramPage, openBrowser, performable, pictureDifference, scriptedRun, 
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names'];
+const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe'];
 const [group] = process.argv.slice(2);
 if (!groups.includes(group))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
@@ -275,5 +277,26 @@ if (group === 'names') {
     // The code's text is unchanged by the marks.
     const text = await program.page.$eval('#code [data-path="common/drawing.cpp"] code', (c) => c.textContent);
     assert.equal(text, fs.readFileSync(path.join(sourceDir, 'common', 'drawing.cpp'), 'utf8'));
+  });
+}
+
+if (group === 'axe') {
+  test("no page breaks axe-core's WCAG A and AA rules or its best practices", async () => {
+    const axe = fs.readFileSync(path.join(process.env.BGI_WEB_MODULES, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+    for (const name of ['index', 'bezier_edit', 'bezier_mirror', 'drag_overlap', 'bspline_edit', 'surface_view',
+      'bezier_surface']) {
+      for (const viewport of [{ width: 1366, height: 657 }, { width: 800, height: 900 }]) {
+        const page = await site.browser.newPage();
+        await page.setViewport(viewport);
+        await page.goto(`${site.url}${name}.html`);
+        if (name !== 'index') await page.waitForFunction(() => window.bgiRun && bgiRun.shown >= 2);
+        await page.evaluate(axe);
+        const violations = await page.evaluate(async () => (await axe.run(document, {
+          runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] })).violations
+          .map((v) => `${v.id}: ${v.nodes.length} (${v.nodes[0].target.join(' ')})`));
+        assert.deepEqual(violations, [], `${name} at ${viewport.width} x ${viewport.height}`);
+        await page.close();
+      }
+    }
   });
 }
