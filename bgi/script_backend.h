@@ -7,8 +7,8 @@
 //  [X] Passes: `pass N` lets N passes of the frame loop run
 //  [ ] Window, SDL: never started
 //
-// The whole file is read and checked before the first pass; each kbhit()
-// then carries out lines up to the next `pass` or the end.
+// The whole file is read and checked before the first pass (script_reader.h);
+// each kbhit() then carries out lines up to the next `pass` or the end.
 #pragma once
 
 #include <memory>
@@ -16,24 +16,10 @@
 #include <vector>
 
 #include "bgi/backend.h"
+#include "bgi/script_reader.h"
 
 namespace bgi {
 
-struct ScriptCommand {
-    enum Kind { Mouse, Key, Close, Pass, Shot } kind;
-    int code = 0;        // Mouse: message number
-    int x = 0, y = 0;    // Mouse: position
-    long long count = 0; // Pass: number of passes
-    std::string path;    // Shot: picture file
-};
-
-struct ParsedScript {
-    std::vector<ScriptCommand> commands;
-    std::string error;  // "FILE:LINE: ..." or "FILE: cannot read script: ..."; empty when fine
-};
-
-// Parses script text; `name` is the file name used in error messages.
-ParsedScript parse_script(const std::string& text, const std::string& name);
 // Reads and parses the file at path.
 ParsedScript load_script(const std::string& path);
 

@@ -1,18 +1,16 @@
 // script_none.cpp - the scripted run in the browser build. A page has no
-// environment and no files, so BGI_SCRIPT never names a script there; this
-// keeps the script reader (and the C++ streams it reads with, which would
-// be most of a page's code) out of the pages.
+// environment and no files, so BGI_SCRIPT never names a script there (a
+// page plays the scripts it is given through the web backend, with the
+// same reader).
 #include "bgi/script_backend.h"
 
 namespace bgi {
 
-ParsedScript parse_script(const std::string&, const std::string& name) {
+ParsedScript load_script(const std::string& path) {
     ParsedScript result;
-    result.error = name + ": this build runs no scripts";
+    result.error = path + ": this build reads no script files";
     return result;
 }
-
-ParsedScript load_script(const std::string& path) { return parse_script("", path); }
 
 std::unique_ptr<Backend> make_script_backend(std::vector<ScriptCommand>) { return nullptr; }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "bgi/double_click.h"
+
 namespace bgi {
 
 bool is_program_key(SDL_Keycode key, Uint16 modifiers) {
@@ -216,19 +218,12 @@ private:
         if (window_ && map(wx, wy, x, y)) sink.mouse(code, x, y);
     }
 
-    // Windows' double-click rule, on our own clock: SDL's click count uses a
-    // wider radius.
+    // Windows' double-click rule, in the window's pixels and on SDL's
+    // clock: SDL's own click count uses a wider radius.
     void press(InputSink& sink, const SDL_MouseButtonEvent& b) {
         int x, y;
         if (!window_ || !map(b.x, b.y, x, y)) return;
-        bool dbl = have_press_ && !last_was_double_ && b.timestamp - last_time_ <= 500 &&
-                   std::abs(b.x - last_x_) <= 2 && std::abs(b.y - last_y_) <= 2;
-        have_press_ = true;
-        last_was_double_ = dbl;
-        last_time_ = b.timestamp;
-        last_x_ = b.x;
-        last_y_ = b.y;
-        sink.mouse(dbl ? 515 : 513, x, y);
+        sink.mouse(double_click_.press(b.timestamp, b.x, b.y), x, y);
     }
 
     void close(InputSink& sink) {
@@ -253,9 +248,7 @@ private:
     int shown_ = 0;
     SDL_Surface* page_surfaces_[kPageCount] = {};  // each page as SDL sees it
     Uint32 window_id_ = 0;
-    bool have_press_ = false, last_was_double_ = false;
-    Uint32 last_time_ = 0;
-    int last_x_ = 0, last_y_ = 0;
+    DoubleClick double_click_;
 };
 
 }  // namespace
