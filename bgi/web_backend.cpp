@@ -1,31 +1,75 @@
 // web_backend.cpp - the canvas backend of the browser build.
 //
 // The page's script (web/page.js) hands each start of the program an object
-// `bgi` (Module.bgi here) with the canvas's 2D context and the queue of
-// messages that its event listeners fill. This side takes the messages
-// from the queue and puts the shown page on the canvas.
+// `bgi` (Module.bgi here) with the canvas's 2D context, the queue of
+// messages that its event listeners fill, and the script to play first, if
+// any. This side takes the messages from the queue, decides which press is
+// the second of a double-click (the window's rule, bgi/double_click.h),
+// plays the script with the scripted run's reader and player, tells the
+// page every message it delivers (so that the page can keep the session as
+// a script), and puts the shown page on the canvas.
+//
+//  [X] Mouse: press, move, release from the page; double-clicks by the window's rule
+//  [X] Keys: the page's key message (a key typed at the canvas, or End)
+//  [X] Scripts: played a kbhit() at a time; `shot` does nothing, the end hands over to the mouse
+//  [ ] Close box, files: a page has neither
 #include "bgi/web_backend.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <string>
 
+#include "bgi/double_click.h"
+#include "bgi/graphics.h"
 #include "bgi/page.h"
+#include "bgi/script_reader.h"
 
-// The program sleeps here until the display's next frame: meanwhile the
-// browser takes its input and paints the last picture.
-EM_ASYNC_JS(void, wait_for_frame, (), { await new Promise(requestAnimationFrame); });
+// The program sleeps here until the page lets the next kbhit() call go on:
+// the display's next frame. Meanwhile the browser takes its input and
+// paints the last picture.
+EM_ASYNC_JS(void, wait_for_poll, (), { await Module.bgi.nextPoll(); });
 
-// The oldest message in the queue, and its canvas position in xy[0], xy[1]:
-// 512-515 for the mouse, 1 for a key that ends the program, 0 when the
-// queue is empty.
-EM_JS(int, take_message, (int* xy), {
-    const m = Module.bgi.messages.shift();
-    if (!m) return 0;
-    HEAP32[xy >> 2] = m.x;
-    HEAP32[(xy >> 2) + 1] = m.y;
-    return m.code;
+// A message from the page's queue, as take_message() leaves it.
+struct PageMessage {
+    double time;  // a press: the event's milliseconds
+    int x, y;     // canvas pixel
+    int px, py;   // a press: the pointer's own pixels (CSS pixels)
+    int by_rule;  // a press: 1 if the double-click rule decides it, 0 for a click of its own
+};
+
+// The oldest message in the queue into *m, and its code: 512-514 for the
+// mouse, 1 for a key that ends the program, 0 when the queue is empty.
+EM_JS(int, take_message, (PageMessage* m), {
+    const e = Module.bgi.messages.shift();
+    if (!e) return 0;
+    HEAPF64[m >> 3] = e.time || 0;
+    HEAP32[(m >> 2) + 2] = e.x;
+    HEAP32[(m >> 2) + 3] = e.y;
+    HEAP32[(m >> 2) + 4] = e.px || 0;
+    HEAP32[(m >> 2) + 5] = e.py || 0;
+    HEAP32[(m >> 2) + 6] = e.byRule ? 1 : 0;
+    return e.code;
 });
+
+// Every message the program gets, for the page's record of the session:
+// 512-515 at (x, y), 1 for a key, 2 for a script's `close`.
+EM_JS(void, delivered, (int code, int x, int y), { Module.bgi.delivered(code, x, y); });
+
+// The script the page gives this run, its length in UTF-8 bytes (-1 for none).
+EM_JS(int, script_length, (), {
+    const s = Module.bgi.script;
+    return s ? lengthBytesUTF8(s.text) : -1;
+});
+EM_JS(void, copy_script, (char* to, int size), { stringToUTF8(Module.bgi.script.text, to, size); });
+EM_JS(int, copy_script_name, (char* to, int size), {
+    stringToUTF8(Module.bgi.script.name, to, size);
+    return lengthBytesUTF8(Module.bgi.script.name);
+});
+// Tells the page that its script could not be read (the reader's message)
+// or has been played to its end.
+EM_JS(void, script_refused, (const char* why), { Module.bgi.scriptRefused(UTF8ToString(why)); });
+EM_JS(void, script_played, (), { Module.bgi.scriptPlayed(); });
 
 // Puts w x h pixels, bytes R, G, B, A each, on the canvas.
 EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h), {
@@ -42,16 +86,68 @@ namespace {
 
 constexpr int kNoMessage = 0;
 constexpr int kKeyMessage = 1;
+constexpr int kCloseMessage = 2;
+
+// What the program gets, told to the page as it goes in.
+class RecordingSink : public InputSink {
+public:
+    explicit RecordingSink(InputSink& to) : to_(to) {}
+    void mouse(int code, int x, int y) override {
+        delivered(code, x, y);
+        to_.mouse(code, x, y);
+    }
+    void key() override {
+        delivered(kKeyMessage, 0, 0);
+        to_.key();
+    }
+    // A page has no close box; a script's `close` ends the run as there.
+    void close() override {
+        delivered(kCloseMessage, 0, 0);
+        to_.close();
+    }
+    void shot(const std::string&) override {}  // a page writes no pictures
+
+private:
+    InputSink& to_;
+};
 
 class WebBackend : public Backend {
 public:
-    // What came in while the program slept until this frame.
+    WebBackend() {
+        const int length = script_length();
+        if (length < 0) return;
+        std::string text(static_cast<size_t>(length), '\0'), name(256, '\0');
+        copy_script(text.data(), length + 1);
+        name.resize(static_cast<size_t>(copy_script_name(name.data(), static_cast<int>(name.size()))));
+        ParsedScript parsed = parse_script(text, name);
+        if (!parsed.error.empty()) {
+            script_refused(parsed.error.c_str());
+            return;
+        }
+        player_ = ScriptPlayer(std::move(parsed.commands));
+        playing_ = true;
+    }
+
+    // What came in while the program slept until this call: the script's
+    // lines for it while one plays, then the page's messages.
     void poll(InputSink& sink) override {
-        wait_for_frame();
-        int xy[2];
-        for (int code; (code = take_message(xy)) != kNoMessage;) {
-            if (code == kKeyMessage) sink.key();
-            else sink.mouse(code, xy[0], xy[1]);
+        wait_for_poll();
+        RecordingSink to(sink);
+        if (playing_ && !player_.play(to)) {
+            playing_ = false;
+            script_played();
+        }
+        PageMessage m;
+        for (int code; (code = take_message(&m)) != kNoMessage;) {
+            if (code == kKeyMessage) {
+                to.key();
+                continue;
+            }
+            if (code == WM_LBUTTONDOWN) {
+                if (m.by_rule) code = double_click_.press(m.time, m.px, m.py);
+                else double_click_.forget();
+            }
+            to.mouse(code, m.x, m.y);
         }
     }
 
@@ -68,6 +164,9 @@ public:
     }
 
 private:
+    ScriptPlayer player_;
+    bool playing_ = false;
+    DoubleClick double_click_;
     std::uint32_t rgba_[kHeight][kWidth];  // the shown page as the canvas takes it
 };
 

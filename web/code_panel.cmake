@@ -29,10 +29,18 @@ foreach(folder IN LISTS shown_folders)
   list(APPEND shown_globs ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
 endforeach()
 file(GLOB shown_sources CONFIGURE_DEPENDS ${shown_globs})
+# The demo scripts, packed into the index's "watch the demo" links.
+set(demo_scripts "")
+foreach(entry IN LISTS programs)
+  string(REPLACE ":" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 folder)
+  list(APPEND demo_scripts ${PROJECT_SOURCE_DIR}/${folder}/demo/${name}.script)
+endforeach()
 
 add_custom_command(
   OUTPUT ${BGI_SITE_DIR}/index.html APPEND
   COMMAND ${NODE_JS_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/code_panel.mjs ${PROJECT_SOURCE_DIR} ${BGI_SITE_DIR}
           ${npm_dir}/node_modules/prismjs ${programs_arg}
   DEPENDS code_panel.mjs code_panels.json glossary.json code.js code.css ${PROJECT_SOURCE_DIR}/bgi/colour.h ${shown_sources}
-          ${prism_stamp})
+          ${demo_scripts} ${prism_stamp})

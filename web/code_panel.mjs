@@ -19,6 +19,7 @@
 // Sections: sources - definitions - colours - names - HTML - pages.
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const [source, site, prism, programsArg] = process.argv.slice(2);
 if (!programsArg) fail('usage: node code_panel.mjs SOURCE SITE PRISM NAME:FOLDER,...');
@@ -217,6 +218,20 @@ for (const item of programsArg.split(',')) {
     .replace(marks[2], styleHtml));
 }
 fs.writeFileSync(path.join(site, 'palette.css'), paletteCss(colours));
+
+// The index's "watch the demo" links: each program's page with its demo
+// script packed into the address, as the page's "Copy link" packs one
+// (deflate, then base64url).
+const index = path.join(site, 'index.html');
+let indexHtml = fs.readFileSync(index, 'utf8');
+for (const item of programsArg.split(',')) {
+  const [name, folder] = item.split(':');
+  const mark = `#script=DEMO-${name}"`;
+  if (!indexHtml.includes(mark)) fail(`${index} has no ${mark} mark`);
+  const packed = zlib.deflateRawSync(read(`${folder}/demo/${name}.script`), { level: 9 }).toString('base64url');
+  indexHtml = indexHtml.replace(mark, () => `#script=${packed}"`);
+}
+fs.writeFileSync(index, indexHtml);
 
 // Prism's core and its C++ grammar with the two it builds on, in order.
 const components = ['prism-core', 'prism-clike', 'prism-c', 'prism-cpp'];

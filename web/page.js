@@ -6,7 +6,11 @@
 // queues them for its kbhit() (bgi/web_backend.cpp takes them), keeps
 // #status up to date, shows what the program writes in #output, lets the
 // legend's buttons press the menu boxes, and starts the program again after
-// it has ended.
+// it has ended. It keeps each run as a script of the scripted run's language
+// (every message the program got, and the passes between them): "Save
+// script" downloads it, "Copy link" packs it into an address that plays it,
+// and "Open script" plays a script file into a new run, a pass a frame,
+// before handing the program to the mouse.
 //
 // The canvas is the window: it takes the keyboard focus, and keys reach the
 // program only while it has it. Everywhere else on the page a key does what
@@ -14,7 +18,7 @@
 // button).
 //
 // Sections: where a pointer is - mouse and touch - keys - the legend -
-// output - runs - start.
+// output - runs - the session as a script - start.
 'use strict';
 
 (() => {
@@ -22,10 +26,14 @@
   const status = document.getElementById('status');
   const endButton = document.getElementById('end');
   const output = document.getElementById('output');
+  const saveButton = document.getElementById('save-script');
+  const openInput = document.getElementById('open-script');
+  const linkButton = document.getElementById('copy-link');
+  const shareLink = document.getElementById('share-link');
   const name = document.body.dataset.program;
 
   const WM_MOUSEMOVE = 512, WM_LBUTTONDOWN = 513, WM_LBUTTONUP = 514, WM_LBUTTONDBLCLK = 515;
-  const KEY = 1;  // the message of a key that ends the program
+  const KEY = 1, CLOSE = 2;  // the messages of a key that ends the program and of a script's `close`
 
   // The run in progress (see Run), or null before the first one starts.
   let run = null;
@@ -52,8 +60,9 @@
 
   // Pointer events serve the mouse and a touch alike: a finger on the canvas
   // is the left button held down. Only the first finger counts.
+  // While a script plays, the program is the script's.
   function taken(e) {
-    return run !== null && !run.ended && e.isPrimary;
+    return run !== null && !run.ended && !run.playing && e.isPrimary;
   }
 
   canvas.addEventListener('pointerdown', (e) => {
@@ -64,7 +73,10 @@
     // the press gives the canvas the keys, as a click gives a window them.
     e.preventDefault();
     canvas.focus({ preventScroll: true });
-    run.send(run.pressMessage(e), at.x, at.y);
+    // The layer decides whether it is the second press of a double-click,
+    // by the window's rule, from the pointer's own pixels and time.
+    run.send(WM_LBUTTONDOWN, at.x, at.y, { time: e.timeStamp, px: Math.round(e.clientX), py: Math.round(e.clientY),
+      byRule: true });
   });
 
   // Moves and releases are listened for on the whole page, and reported
@@ -104,7 +116,7 @@
   // Only keys typed at the canvas; and none before the program's first
   // picture, which a key pressed while the page loads would otherwise end.
   canvas.addEventListener('keydown', (e) => {
-    if (run === null || run.ended || !run.drawn || !isProgramKey(e)) return;
+    if (run === null || run.ended || !run.drawn || run.playing || !isProgramKey(e)) return;
     // The key is the program's: no scrolling, no focus move, no F5 reload.
     e.preventDefault();
     run.send(KEY, 0, 0);
@@ -126,8 +138,8 @@
       const button = e.target.closest('button[data-x]');
       if (!button || run === null || run.ended) return;
       const x = Number(button.dataset.x), y = Number(button.dataset.y);
-      run.lastPress = null;
-      run.send(WM_LBUTTONDOWN, x, y);
+      if (run.playing) return;
+      run.send(WM_LBUTTONDOWN, x, y, { byRule: false });
       run.send(WM_LBUTTONUP, x, y);
     });
   }
@@ -156,18 +168,19 @@
   // ---- runs ----------------------------------------------------------------
 
   // What one start of the program shares with the page. The program's side
-  // (bgi/web_backend.cpp) reads `context` and `messages` and counts `shown`.
+  // (bgi/web_backend.cpp) reads `context`, `messages` and `script`, counts
+  // `shown`, and calls nextPoll(), delivered() and the script's calls.
   class Run {
-    constructor() {
+    constructor(script) {
       this.context = canvas.getContext('2d');
-      this.messages = [];   // {code, x, y}, oldest first
+      this.messages = [];   // {code, x, y, and for a press: time, px, py, byRule}, oldest first
       this.sent = 0;        // messages queued since the start
       this.pictures = 0;    // pictures put on the canvas
       this.ended = false;
-      // The last press, for the double-click rule, in CSS pixels and the
-      // events' own milliseconds.
-      this.lastPress = null;
-      this.lastWasDouble = false;
+      this.script = script;  // {text, name} to play first, or null
+      this.playing = script !== null;
+      this.notice = null;   // what #status says instead of the mouse line (a script's error)
+      this.record = new Recording();
     }
 
     // The first picture is the black page that opening the window shows;
@@ -180,21 +193,83 @@
 
     get drawn() { return this.pictures >= 2; }
 
-    send(code, x, y) {
-      this.messages.push({ code, x, y });
+    send(code, x, y, press = {}) {
+      this.messages.push({ code, x, y, ...press });
       ++this.sent;
     }
 
-    // Windows' double-click rule, as the window keeps it: a press within
-    // 500 ms and 2 pixels of the press before it is the second press of a
-    // double-click, unless that one already was.
-    pressMessage(e) {
-      const last = this.lastPress;
-      const double = last !== null && !this.lastWasDouble && e.timeStamp - last.time <= 500 &&
-        Math.abs(e.clientX - last.x) <= 2 && Math.abs(e.clientY - last.y) <= 2;
-      this.lastPress = { time: e.timeStamp, x: e.clientX, y: e.clientY };
-      this.lastWasDouble = double;
-      return double ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    // Each kbhit() call waits here for the display's next frame.
+    nextPoll() {
+      this.record.poll();
+      return new Promise(requestAnimationFrame);
+    }
+
+    delivered(code, x, y) {
+      this.record.message(code, x, y);
+    }
+
+    scriptRefused(why) {
+      this.playing = false;
+      this.notice = `${why} (nothing of it was played)`;
+      if (this === run) say(this.notice);
+    }
+
+    scriptPlayed() {
+      this.playing = false;
+      if (this === run && this.drawn && !this.ended) running();
+    }
+  }
+
+  // A run kept as a script: the lines of the messages each kbhit() call
+  // delivered and, between them, `pass N` for the calls that ran (a call,
+  // then the pass it lets run), so that the script, run natively, delivers
+  // every message in the same pass as the page did.
+  class Recording {
+    constructor() {
+      this.lines = [];
+      this.polls = 0;     // kbhit() calls so far, the one in progress among them
+      this.current = [];  // the messages of the call in progress
+      this.lastAt = 1;    // the call whose messages were written last (1 before any)
+      this.ended = false;
+    }
+
+    poll() {
+      this.flush();
+      ++this.polls;
+    }
+
+    message(code, x, y) {
+      const verbs = { [WM_MOUSEMOVE]: 'move', [WM_LBUTTONDOWN]: 'down', [WM_LBUTTONUP]: 'up', [WM_LBUTTONDBLCLK]: 'dblclick' };
+      if (code === KEY || code === CLOSE) this.ended = true;
+      this.current.push(code === KEY ? 'key' : code === CLOSE ? 'close' : `${verbs[code]} ${x} ${y}`);
+    }
+
+    // The messages of the call in progress, written after the passes that
+    // ran since those written last: `pass N` makes a call and the N - 1
+    // after it carry out nothing more.
+    flush() {
+      if (this.current.length === 0) return;
+      this.pass(this.polls - this.lastAt);
+      this.lines.push(...this.current);
+      this.current = [];
+      this.lastAt = this.polls;
+    }
+
+    pass(n) {
+      if (n > 0) this.lines.push(n === 1 ? 'pass' : `pass ${n}`);
+    }
+
+    // The script so far. While the program runs it sleeps in a call that
+    // has delivered nothing yet: the passes up to it are written, so that
+    // the next call, natively, is the one after the picture now shown.
+    text() {
+      this.flush();
+      const lines = [...this.lines];
+      if (!this.ended) {
+        const n = this.polls - this.lastAt;
+        if (n > 0) lines.push(n === 1 ? 'pass' : `pass ${n}`);
+      }
+      return `# ${name}, a session in its page\n${lines.join('\n')}\n`;
     }
   }
 
@@ -202,10 +277,15 @@
     status.replaceChildren(...parts);
   }
 
-  // The first pass is on the canvas: the program takes input.
+  // The first pass is on the canvas: the program takes input, or plays
+  // its script first.
   function running() {
-    say(status.dataset.mouse);
     endButton.disabled = false;
+    saveButton.disabled = false;
+    linkButton.disabled = false;
+    if (run.notice) say(run.notice);
+    else if (run.playing) say(`Playing ${run.script.name} ...`);
+    else say(status.dataset.mouse);
   }
 
   function stopped(...parts) {
@@ -219,8 +299,71 @@
     const again = document.createElement('button');
     again.type = 'button';
     again.textContent = 'Start again';
-    again.addEventListener('click', start);
+    again.addEventListener('click', () => start());
     stopped(code === 1 ? `${name} has ended. ` : `${name} has ended with status ${code}. `, again);
+  }
+
+  // ---- the session as a script --------------------------------------------
+
+  saveButton.addEventListener('click', () => {
+    const file = new Blob([run.record.text()], { type: 'text/plain' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = `${name}.script`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  });
+
+  // A script file plays into a new run; the reader's verdict on it comes
+  // from the program's own layer.
+  openInput.addEventListener('change', async () => {
+    const file = openInput.files[0];
+    if (!file) return;
+    const text = await file.text();
+    openInput.value = '';
+    start({ text, name: file.name });
+  });
+
+  // Text to bytes to deflate to base64url, and back: the browser's own
+  // CompressionStream; no library.
+  async function pack(text) {
+    const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+    let binary = '';
+    for (const b of bytes) binary += String.fromCharCode(b);
+    return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
+  }
+
+  async function unpack(packed) {
+    if (!/^[A-Za-z0-9_-]+$/.test(packed)) throw new Error('it is not base64url');
+    const binary = atob(packed.replaceAll('-', '+').replaceAll('_', '/'));
+    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    return new TextDecoder('utf-8', { fatal: true }).decode(await new Response(stream).arrayBuffer());
+  }
+
+  linkButton.addEventListener('click', async () => {
+    const address = `${location.origin}${location.pathname}#script=${await pack(run.record.text())}`;
+    shareLink.value = address;
+    shareLink.hidden = false;
+    shareLink.select();
+    // Where the browser allows it, the link is on the clipboard too.
+    try {
+      await navigator.clipboard.writeText(address);
+    } catch { /* the field holds it, selected, for copying by hand */ }
+  });
+
+  // The script an address of this page carries (#script=...), or null; a
+  // link that cannot be read is said in #status, and the program starts as
+  // usual.
+  async function scriptOfAddress() {
+    const m = /^#script=(.*)$/.exec(location.hash);
+    if (!m) return null;
+    try {
+      return { text: await unpack(m[1]), name: 'the link' };
+    } catch (error) {
+      return { refused: `This page's link holds no script that can be read (${error.message || error}).` };
+    }
   }
 
   // ---- start ---------------------------------------------------------------
@@ -238,8 +381,8 @@
   // Each start is a new instance of the program, with its globals as they
   // are at its start; the canvas keeps the last picture until the new run
   // opens its window, which shows a black page as a window does.
-  async function start() {
-    const thisRun = new Run();
+  async function start(script = null) {
+    const thisRun = new Run(script);
     run = thisRun;
     output.replaceChildren();
     endButton.disabled = true;
@@ -282,6 +425,9 @@
     say('This page needs a web server: a browser loads no program for a page opened as a file. ',
         command, ' serves the site.');
   } else {
-    start();
+    scriptOfAddress().then((script) => {
+      start(script && script.text !== undefined ? script : null);
+      if (script && script.refused) run.notice = script.refused;
+    });
   }
 })();
