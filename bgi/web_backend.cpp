@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "bgi/page.h"
+#include "bgi/pass.h"
 
 // The program sleeps here until the display's next frame: meanwhile the
 // browser takes its input and paints the last picture.
@@ -75,7 +76,9 @@ private:
 
 // The page is the window: it is there whenever the program runs, and its
 // heading carries the title.
+// The page steps through the pass shown (web_steps.cpp): every pass is kept.
 std::unique_ptr<Backend> make_window_backend(const std::string&, std::string&) {
+    keep_passes(true);
     return std::make_unique<WebBackend>();
 }
 
