@@ -103,6 +103,21 @@ void put_int(std::string& out, long long v) {
     out.append(digits, end);
 }
 
+// v[0],v[1],... of n ints.
+void put_ints(std::string& out, const int* v, int n) {
+    for (int j = 0; j < n; ++j) {
+        if (j) out += ',';
+        put_int(out, v[j]);
+    }
+}
+
+// The comma and name before a field's value.
+void key(std::string& out, const char* name) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+}
+
 void put_string(std::string& out, std::string_view text) {
     out += '"';
     for (const char ch : text) {
@@ -159,33 +174,31 @@ void kept_pass_json(std::string& out) {
         first = false;
         out += "{\"name\":";
         put_string(out, call_name(c.kind));
-        out += ",\"args\":[";
+        key(out, "args");
+        out += '[';
         if (c.kind == Call::Line || c.kind == Call::Rectangle) {
-            for (int j = 0; j < 4; ++j) {
-                if (j) out += ',';
-                put_int(out, c.a[j]);
-            }
+            put_ints(out, c.a, 4);
         } else if (c.kind == Call::Polygon) {
             put_int(out, c.a[0]);
-            for (int j = 0; j < c.a[2]; ++j) {
-                out += ',';
-                put_int(out, p.corners[c.a[1] + j]);
-            }
+            if (c.a[2] > 0) out += ',';
+            put_ints(out, p.corners.data() + c.a[1], c.a[2]);
         }
-        out += "],\"colour\":";
+        out += ']';
+        key(out, "colour");
         put_int(out, s.colour);
-        out += ",\"fill\":[";
-        put_int(out, s.fill_pattern);
-        out += ',';
-        put_int(out, s.fill_colour);
+        key(out, "fill");
+        const int fill[2] = {s.fill_pattern, s.fill_colour};
+        out += '[';
+        put_ints(out, fill, 2);
+        out += ']';
         const Site& at = p.sites[i];
-        out += "],\"file\":";
+        key(out, "file");
         put_string(out, at.file);
-        out += ",\"line\":";
+        key(out, "line");
         put_int(out, at.line);
-        out += ",\"function\":";
+        key(out, "function");
         put_function(out, at.function);
-        out += ",\"helper\":";
+        key(out, "helper");
         put_string(out, at.helper);
         out += '}';
     }
