@@ -17,7 +17,7 @@ import { ProgramPage, openBrowser, performable, sourceDir } from '../tests/web/h
 
 // surface_view also at about eight times the scale: the red box picks
 // scaling, and four drags of 350 pixels right and up add up.
-const eightfold = 'down 29 15\nup 29 15\n' +
+const eightfold = 'move 29 15\ndown 29 15\nup 29 15\n' +
   'move 100 500\ndown 100 500\nmove 450 150\nup 450 150\npass\n'.repeat(4);
 const programs = [['bare', null], ['bezier_edit', 'beziercurve'], ['bezier_mirror', 'beziercurve'],
   ['drag_overlap', 'overlap'], ['bspline_edit', 'bspline'], ['surface_view', 'surface'],
