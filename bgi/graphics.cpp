@@ -13,6 +13,7 @@
 #include "bgi/backend.h"
 #include "bgi/colour.h"
 #include "bgi/page.h"
+#include "bgi/pass.h"
 #include "bgi/png_writer.h"
 #include "bgi/raster.h"
 #include "bgi/script_backend.h"
@@ -28,6 +29,8 @@ struct State : InputSink {
     int active = 0, visual = 0;
     std::uint32_t line_rgb = 0xFFFFFF;  // of lines and outlines (setcolor)
     std::uint32_t fill_rgb = 0xFFFFFF;  // of fillpoly interiors (setfillstyle)
+    int colour = WHITE;                 // the values as passed, for the kept pass
+    int fill_pattern = SOLID_FILL, fill_colour = WHITE;
     MouseHandler handlers[4] = {};      // messages 512 .. 515
     bool key_seen = false;
     bool started = false;
@@ -88,7 +91,7 @@ using namespace bgi;
 // A trace or a shots folder that cannot be used stops the run here, with
 // status 2: nothing has been drawn yet, and the output asked for would not
 // come.
-void initwindow(int width, int height) {
+void initwindow(int width, int height, Site) {
     State& s = state;
     if (const char* path = env("BGI_TRACE"); path && !trace().on() && !s.started && !trace().open(path))
         std::exit(2);
@@ -125,7 +128,7 @@ void initwindow(int width, int height) {
     s.backend->show(page(s.visual));
 }
 
-void registermousehandler(int kind, MouseHandler handler) {
+void registermousehandler(int kind, MouseHandler handler, Site) {
     trace().call("registermousehandler", {kind});
     if (kind >= WM_MOUSEMOVE && kind <= WM_LBUTTONDBLCLK) state.handlers[kind - WM_MOUSEMOVE] = handler;
 }
@@ -135,7 +138,7 @@ void registermousehandler(int kind, MouseHandler handler) {
 // The key that ends the program ends it here with status 2 instead of 1
 // when a picture or the trace could not be written during the run, so that
 // the failure never looks like success.
-int kbhit() {
+int kbhit(Site) {
     State& s = state;
     if (s.backend) s.backend->poll(s);
     int r = s.key_seen ? 1 : 0;
@@ -147,15 +150,18 @@ int kbhit() {
 
 // ---- pages ------------------------------------------------------------------
 
-void setactivepage(int n) {
+void setactivepage(int n, Site at) {
+    State& s = state;
     trace().call("setactivepage", {n});
+    if (keeping_passes()) keep_active_page({s.active, s.visual, s.colour, s.fill_pattern, s.fill_colour}, n, at);
     if (valid_page(n)) state.active = n;
 }
 
-void setvisualpage(int n) {
+void setvisualpage(int n, Site) {
     State& s = state;
     trace().call("setvisualpage", {n});
     if (valid_page(n)) s.visual = n;
+    if (keeping_passes()) keep_visual_page(s.visual);
     const Page& shown = page(s.visual);
     if (s.backend) s.backend->show(shown);
     if (s.shots_dir) {
@@ -169,8 +175,17 @@ void setvisualpage(int n) {
     }
 }
 
-void clearviewport() {
+// A step of the kept pass goes up as a shown page does, from a page of its
+// own: the program's pages stay as the program left them.
+void bgi::show_kept_prefix(int k) {
+    static Page step;
+    draw_kept_prefix(k, step);
+    if (state.backend) state.backend->show(step);
+}
+
+void clearviewport(Site at) {
     trace().call("clearviewport");
+    if (keeping_passes()) keep_call({Call::Clear, {}}, at);
     clear_page(state.active_page());
 }
 
@@ -178,27 +193,33 @@ void clearviewport() {
 // Each call is traced before it draws, so that a crash in the drawing leaves
 // the call on record.
 
-void setcolor(int c) {
+void setcolor(int c, Site at) {
     trace().call("setcolor", {c});
+    if (keeping_passes()) keep_call({Call::Colour, {c}}, at);
+    state.colour = c;
     state.line_rgb = colour_rgb(c);
 }
 
-void setfillstyle(int pattern, int c) {
+void setfillstyle(int pattern, int c, Site at) {
     trace().call("setfillstyle", {pattern, c});
+    if (keeping_passes()) keep_call({Call::FillStyle, {pattern, c}}, at);
+    state.fill_pattern = pattern, state.fill_colour = c;
     state.fill_rgb = pattern == EMPTY_FILL ? 0u : colour_rgb(c);
 }
 
-void line(int x1, int y1, int x2, int y2) {
+void line(int x1, int y1, int x2, int y2, Site at) {
     trace().call("line", {x1, y1, x2, y2});
+    if (keeping_passes()) keep_call({Call::Line, {x1, y1, x2, y2}}, at);
     draw_line(state.active_page(), x1, y1, x2, y2, state.line_rgb);
 }
 
-void rectangle(int left, int top, int right, int bottom) {
+void rectangle(int left, int top, int right, int bottom, Site at) {
     trace().call("rectangle", {left, top, right, bottom});
+    if (keeping_passes()) keep_call({Call::Rectangle, {left, top, right, bottom}}, at);
     draw_rectangle(state.active_page(), left, top, right, bottom, state.line_rgb);
 }
 
-void fillpoly(int n, int* points) {
+void fillpoly(int n, int* points, Site at) {
     if (trace().on()) {
         // The count, then the corners as passed (at most 2048 of them).
         static int args[1 + 2 * 2048];
@@ -210,6 +231,7 @@ void fillpoly(int n, int* points) {
         }
         trace().call("fillpoly", args, count);
     }
+    if (keeping_passes()) keep_polygon(n, points, at);
     if (n < 1 || !points) return;
     fill_polygon(state.active_page(), points, n, state.fill_rgb);
     draw_polygon(state.active_page(), points, n, state.line_rgb);

@@ -17,7 +17,13 @@
 // Mouse handlers run only inside kbhit(), in the order the messages came.
 // The environment variables BGI_SCRIPT, BGI_TRACE and BGI_SHOTS turn on the
 // scripted run, the call trace and the page pictures (see the README).
+//
+// Every call takes, last, the Site of the program code that made it
+// (bgi/site.h), defaulted to the place of the call: programs never pass it.
+// It changes nothing a call does; the kept pass (bgi/pass.h) holds it.
 #pragma once
+
+#include "bgi/site.h"
 
 enum colors {
     BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
@@ -43,23 +49,23 @@ using MouseHandler = void (*)(int x, int y);
 // neither a display nor a script is there, when the script is malformed, or
 // when the BGI_TRACE file cannot be created or the BGI_SHOTS folder cannot
 // be written.
-void initwindow(int width, int height);
-void registermousehandler(int kind, MouseHandler handler);
+void initwindow(int width, int height, bgi::Site at = bgi::Site::here());
+void registermousehandler(int kind, MouseHandler handler, bgi::Site at = bgi::Site::here());
 // Runs the waiting mouse messages, then 1 if a key (or the close box) has
 // come since the start, else 0. The key is never consumed. Where it would
 // return 1 after a picture or the trace failed to be written, it ends the
 // program with status 2 instead.
-int kbhit();
+int kbhit(bgi::Site at = bgi::Site::here());
 
-void setactivepage(int page);
-void setvisualpage(int page);
-void clearviewport();
-void setcolor(int colour);
+void setactivepage(int page, bgi::Site at = bgi::Site::here());
+void setvisualpage(int page, bgi::Site at = bgi::Site::here());
+void clearviewport(bgi::Site at = bgi::Site::here());
+void setcolor(int colour, bgi::Site at = bgi::Site::here());
 // EMPTY_FILL fills with black; every other pattern fills solid.
-void setfillstyle(int pattern, int colour);
+void setfillstyle(int pattern, int colour, bgi::Site at = bgi::Site::here());
 
-void line(int x1, int y1, int x2, int y2);
-void rectangle(int left, int top, int right, int bottom);
+void line(int x1, int y1, int x2, int y2, bgi::Site at = bgi::Site::here());
+void rectangle(int left, int top, int right, int bottom, bgi::Site at = bgi::Site::here());
 // Fills the interior (even-odd) in the fill colour, then draws the closed
 // outline in the current colour. n < 1 or a null array draws nothing.
-void fillpoly(int n, int* points);
+void fillpoly(int n, int* points, bgi::Site at = bgi::Site::here());

@@ -24,6 +24,7 @@
 #include "bgi/graphics.h"
 #include "bgi/page.h"
 #include "bgi/script_reader.h"
+#include "bgi/pass.h"
 
 // The program sleeps here until the page lets the next kbhit() call go on:
 // the display's next frame. Meanwhile the browser takes its input and
@@ -173,8 +174,10 @@ private:
 }  // namespace
 
 // The page is the window: it is there whenever the program runs, and its
-// heading carries the title.
+// heading carries the title. The page steps through the pass shown
+// (web_steps.cpp): every pass is kept.
 std::unique_ptr<Backend> make_window_backend(const std::string&, std::string&) {
+    keep_passes(true);
     return std::make_unique<WebBackend>();
 }
 

@@ -4,6 +4,12 @@
 # for the building machine, and these flags are fixed.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 
+# The sites of the drawing calls (bgi/site.h) name files as the repo does,
+# "surface/surface_render.cpp", not as the compiler was given them: the page's
+# code panel finds a file by that path. Only __FILE__ and __builtin_FILE are
+# mapped; the debug information keeps the full paths.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+
 # GCC 12's SLP vectorizer, at -O2 and above, was seen to drop the float rounding
 # between two stages of the surface transforms and carry the double on, which
 # moves pixels (clang and GCC at -O0/-O1 agree with each other). The rounding

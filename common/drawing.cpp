@@ -12,19 +12,19 @@ int flip(int y) {
 
 }  // namespace
 
-void dogru(int x1, int y1, int x2, int y2) {
-    line(x1, flip(y1), x2, flip(y2));
+void dogru(int x1, int y1, int x2, int y2, bgi::Site at) {
+    line(x1, flip(y1), x2, flip(y2), at.via("dogru"));
 }
 
-void dikdortgen(int x1, int y1, int x2, int y2) {
-    rectangle(x1, flip(y1), x2, flip(y2));
+void dikdortgen(int x1, int y1, int x2, int y2, bgi::Site at) {
+    rectangle(x1, flip(y1), x2, flip(y2), at.via("dikdortgen"));
 }
 
-void Renk(int c) {
-    setcolor(c);
-    setfillstyle(SOLID_FILL, c);
+void Renk(int c, bgi::Site at) {
+    setcolor(c, at.via("Renk"));
+    setfillstyle(SOLID_FILL, c, at.via("Renk"));
 }
 
-void RENK(int c) {
-    Renk(c);
+void RENK(int c, bgi::Site at) {
+    Renk(c, at.via("RENK"));
 }

@@ -2,18 +2,20 @@
 //
 // dogru and dikdortgen take y-up coordinates: screen y = 600 - y, so y = 600 is
 // the top row and y = 1 the bottom one. Renk and RENK set the line colour and
-// the solid fill colour at once.
+// the solid fill colour at once. Like the BGI calls, each takes the Site of
+// its caller and hands it on with its own name as the helper: their calls
+// are placed at the line of the program that called the helper.
 #pragma once
 
 #include "bgi/graphics.h"
 
 // A line between two y-up points.
-void dogru(int x1, int y1, int x2, int y2);
+void dogru(int x1, int y1, int x2, int y2, bgi::Site at = bgi::Site::here());
 // A rectangle outline between two y-up corners.
-void dikdortgen(int x1, int y1, int x2, int y2);
+void dikdortgen(int x1, int y1, int x2, int y2, bgi::Site at = bgi::Site::here());
 // Outline and solid fill both in colour c.
-void Renk(int c);
-void RENK(int c);
+void Renk(int c, bgi::Site at = bgi::Site::here());
+void RENK(int c, bgi::Site at = bgi::Site::here());
 
 // The frame of every program's main: opens the 800 x 600 window, registers
 // the three mouse handlers (press, move, release, in this order) and then,

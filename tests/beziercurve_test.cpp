@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/support/run.h"
+#include "beziercurve/editor.h"
+#include "tests/support/sites.h"
 
 namespace {
 
@@ -194,6 +196,41 @@ TEST(BezierEdit, DragWithoutReleaseKeepsGoing) {
     ASSERT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(markers(r.pass(2))[2], "rectangle 648 352 652 348");
     EXPECT_EQ(markers(r.pass(3))[2], "rectangle 598 402 602 398");
+}
+
+// ---------------------------------------------------------------- sites
+
+// Each call of a pass is placed at the editor's line that made it, through
+// dogru and dikdortgen at the line calling them; the curve is one part of
+// 1000 lines, all from the dogru call in Egriyi.
+TEST(BezierEditSites, PassCallsComeFromTheEditorsLines) {
+    using bgi::Call;
+    BaslangicNoktalari();
+    const bgi::KeptPass& p = keep_one_pass([] { SahneCiz(Egri::Duz); });
+    const char* editor = "beziercurve/editor.cpp";
+    expect_sites(p, {
+        {Call::Colour, 0, {editor, "setcolor(WHITE)", "void Eksenler(", "Eksenler", ""}},
+        {Call::Line, 0, {editor, "dogru(300, 10, 300, 590)", "void Eksenler(", "Eksenler", "dogru"}},
+        {Call::Line, 2, {editor, "dogru(px(j), py(j), px(k), py(k))", "void KontrolPoligonu(", "KontrolPoligonu", "dogru"}},
+        {Call::Rectangle, 0, {editor, "dikdortgen(", "void Isaretler(", "Isaretler", "dikdortgen"}},
+        {Call::Colour, -1, {editor, "setcolor(LIGHTRED)", "void Egriyi(", "Egriyi", ""}},
+        {Call::Line, -1, {editor, "dogru(X0, Y0, X1, Y1)", "void Egriyi(", "Egriyi", "dogru"}},
+    });
+    EXPECT_EQ(calls_from_site_of(p, nth_call(p, Call::Line, -1)), 1000);
+}
+
+TEST(BezierMirrorSites, TheMirroredCurveComesFromItsOwnLine) {
+    using bgi::Call;
+    BaslangicNoktalari();
+    const bgi::KeptPass& p = keep_one_pass([] { SahneCiz(Egri::Ayna); });
+    const char* editor = "beziercurve/editor.cpp";
+    expect_sites(p, {
+        {Call::Line, 2, {editor, "dogru(300, 100, 600, 400)", "void Eksenler(", "Eksenler", "dogru"}},
+        {Call::Colour, -2, {editor, "setcolor(RED)", "void Egriyi(", "Egriyi", ""}},
+        {Call::Line, -2, {editor, "dogru(X0, Y0, X1, Y1)", "void Egriyi(", "Egriyi", "dogru"}},
+        {Call::Colour, -1, {editor, "setcolor(BROWN)", "void Egriyi(", "Egriyi", ""}},
+        {Call::Line, -1, {editor, "dogru(Y0 + 200", "void Egriyi(", "Egriyi", "dogru"}},
+    });
 }
 
 }  // namespace

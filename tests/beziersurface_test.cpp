@@ -14,6 +14,7 @@
 #include "beziersurface/viewer.h"
 #include "common/surface_controls.h"
 #include "tests/support/run.h"
+#include "tests/support/sites.h"
 
 namespace {
 
@@ -337,6 +338,27 @@ TEST(BezierSurfaceProgram, WhiteIsSetEvenWithEdgesOff) {
         "setcolor 15", "setfillstyle 1 15", "setvisualpage 1",
     };
     EXPECT_EQ(scene, expected);
+}
+
+// ---------------------------------------------------------------- sites
+
+// With fill on: the menu, the axes through Renk and dogru, the faces from
+// draw_face's fillpoly, the grid from draw_edge's dogru.
+TEST_F(Patch, PassCallsComeFromTheLinesThatMakeThem) {
+    using bgi::Call;
+    boya = true;
+    const bgi::KeptPass& p = keep_one_pass(bezier_surface_scene);
+    boya = false;
+    const char* viewer = "beziersurface/viewer.cpp";
+    expect_sites(p, {
+        {Call::Rectangle, 0, {"common/surface_controls.cpp", "rectangle(box_left(k), 10", "void SecmeMenusu(", "SecmeMenusu", ""}},
+        {Call::FillStyle, 0, {viewer, "Renk(GREEN)", "void draw_patch(", "draw_patch", "Renk"}},
+        {Call::Line, 0, {viewer, "dogru(0, yKaydir", "void draw_patch(", "draw_patch", "dogru"}},
+        {Call::FillStyle, 1, {viewer, "Renk(0x4000000", "void draw_face(", "draw_face", "Renk"}},
+        {Call::Polygon, 0, {viewer, "fillpoly(4, corners)", "void draw_face(", "draw_face", ""}},
+        {Call::FillStyle, -1, {viewer, "Renk(WHITE)", "void draw_patch(", "draw_patch", "Renk"}},
+        {Call::Line, -1, {viewer, "dogru(x1, y1, x2, y2)", "void draw_edge(", "draw_edge", "dogru"}},
+    });
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "bspline/bspline.h"
+#include "bspline/editor.h"
+#include "tests/support/sites.h"
 
 namespace {
 
@@ -215,6 +217,24 @@ TEST(SplineIV, Samples) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(spline_IV(c.p, c.t), c.expected);
     }
+}
+
+// A pass of five points: the menu, the point squares, the control polygon
+// and the curve's two pieces of 100 lines, all from the line in SplineCiz.
+TEST_F(PointList, PassCallsComeFromTheEditorsLines) {
+    using bgi::Call;
+    for (const auto& [x, y] : Points{{100, 400}, {200, 200}, {400, 250}, {500, 450}, {650, 300}}) bSpline.NoktaEkle(x, y);
+    const bgi::KeptPass& p = keep_one_pass(SahneCiz);
+    expect_sites(p, {
+        {Call::Rectangle, 0, {"bspline/editor.cpp", "rectangle(10, 10, 20, 20)", "void SecmeMenusu(", "SecmeMenusu", ""}},
+        {Call::Rectangle, 2, {"bspline/editor.cpp", "rectangle(38, 10, 48, 20)", "void SecmeMenusu(", "SecmeMenusu", ""}},
+        {Call::Rectangle, 3, {"bspline/bspline.cpp", "rectangle(x - 2", "::NoktaCiz(", "NoktaCiz", ""}},
+        {Call::Line, 0, {"bspline/bspline.cpp", "line(Noktalar[i].getX()", "::DogruCiz(", "DogruCiz", ""}},
+        {Call::Colour, -1, {"bspline/bspline.cpp", "setcolor(i % 2", "::SplineCiz(", "SplineCiz", ""}},
+        {Call::Line, -1, {"bspline/bspline.cpp", "line(spline_IV(X, t)", "::SplineCiz(", "SplineCiz", ""}},
+    });
+    EXPECT_EQ(calls_from_site_of(p, nth_call(p, Call::Line, -1)), 200);
+    BSpline::Basla();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "overlap/overlap.h"
+#include "tests/support/sites.h"
 
 namespace {
 
@@ -61,6 +62,26 @@ TEST(Hesapla, OffsetTable) {
         EXPECT_EQ(x, c.dx);
         EXPECT_EQ(y, c.dy);
     }
+}
+
+// The three fills of the scene, each from its own line; the colours through
+// RENK, which goes through Renk and still names RENK.
+TEST(DragOverlapSites, TheThreeFillsAndTheirColours) {
+    using bgi::Call;
+    int quad[8] = {200, 200, 500, 250, 500, 450, 200, 500};
+    int box[8] = {400, 200, 700, 200, 700, 400, 400, 400};
+    int moved[8] = {}, front[8] = {};
+    const bgi::KeptPass& p = keep_one_pass([&] { SahneCiz(quad, box, moved, front); });
+    const char* scene = "overlap/overlap.cpp";
+    const char* head = "void SahneCiz(";
+    expect_sites(p, {
+        {Call::Colour, 0, {scene, "RENK(GREEN)", head, "SahneCiz", "RENK"}},
+        {Call::FillStyle, 0, {scene, "RENK(GREEN)", head, "SahneCiz", "RENK"}},
+        {Call::Polygon, 0, {scene, "fillpoly(4, moved)", head, "SahneCiz", ""}},
+        {Call::FillStyle, 1, {scene, "RENK(BLUE)", head, "SahneCiz", "RENK"}},
+        {Call::Polygon, 1, {scene, "fillpoly(4, quad)", head, "SahneCiz", ""}},
+        {Call::Polygon, 2, {scene, "fillpoly(4, front)", head, "SahneCiz", ""}},
+    });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "surface/surface_mesh.h"
 #include "surface/surface_render.h"
 #include "tests/support/run.h"
+#include "tests/support/sites.h"
 
 namespace {
 
@@ -289,6 +290,31 @@ TEST(SurfaceView, HugeScaleUnderPerspectiveRunsAsFastAsAnOrdinaryPass) {
     EXPECT_EQ(huge.trace.back(), "kbhit 1");
     // Generous bound: the left-out quads cost nothing, the rest is clipped.
     EXPECT_LT(t2 - t1, 3 * (t1 - t0) + std::chrono::milliseconds(500));
+}
+
+// ---------------------------------------------------------------- sites
+
+// With fill on: the menu from common/surface_controls.cpp, the axes, the two
+// fill passes each from its own fillpoly line, 1225 quads each, and the edges
+// from the line in edge calling dogru.
+TEST_F(SurfaceViewMesh, PassCallsComeFromTheLinesThatMakeThem) {
+    using bgi::Call;
+    boya = true;
+    const bgi::KeptPass& p = keep_one_pass([this] { SahneCiz(mesh); });
+    boya = false;
+    const char* menu = "common/surface_controls.cpp";
+    const char* render = "surface/surface_render.cpp";
+    expect_sites(p, {
+        {Call::Rectangle, 0, {menu, "rectangle(box_left(k), 10", "void SecmeMenusu(", "SecmeMenusu", ""}},
+        {Call::Rectangle, -1, {menu, "rectangle(82, 12, 88, 18)", "void SecmeMenusu(", "SecmeMenusu", ""}},
+        {Call::Line, 0, {render, "dogru(0, yKaydir, 800, yKaydir)", "void draw_surface(", "draw_surface", "dogru"}},
+        {Call::FillStyle, 0, {render, "Renk(COLOR(s, s, 200))", "void fill_pass(", "fill_pass", "Renk"}},
+        {Call::Polygon, 0, {render, "fillpoly(", "void fill_pass(", "fill_pass", ""}},
+        {Call::Polygon, -1, {render, "fillpoly(", "Side::toward && c >= 0", "fill_pass", ""}},
+        {Call::Line, -1, {render, "dogru(x1, y1, x2, y2)", "void edge(", "edge", "dogru"}},
+    });
+    EXPECT_EQ(calls_from_site_of(p, nth_call(p, Call::Polygon, 0)), 1225);
+    EXPECT_EQ(calls_from_site_of(p, nth_call(p, Call::Polygon, -1)), 1225);
 }
 
 }  // namespace

@@ -3,14 +3,9 @@
 #include <charconv>
 #include <cstring>
 
-#include "bgi/colour.h"
-#include "bgi/raster.h"
-
 namespace bgi::replay {
 
 namespace {
-
-constexpr int kEmptyFill = 0;
 
 struct Known {
     const char* name;
@@ -26,8 +21,6 @@ constexpr Known kKnown[] = {
     {"initwindow", -1, -1},                 {"registermousehandler", -1, -1},
     {"kbhit", -1, -1},                      {"event", -1, -1},
 };
-
-bool valid_page(int n) { return n >= 0 && n < kPageCount; }
 
 }  // namespace
 
@@ -83,30 +76,6 @@ bool read_trace(std::istream& in, const std::string& name, Recording& out, std::
         out.calls.push_back(c);
     }
     return true;
-}
-
-void apply(const Recording& r, const Call& c, State& s, Page* pages) {
-    switch (c.kind) {
-        case Call::ActivePage: if (valid_page(c.a[0])) s.active = c.a[0]; break;
-        case Call::VisualPage: if (valid_page(c.a[0])) s.visual = c.a[0]; break;
-        case Call::Clear: clear_page(pages[s.active]); break;
-        case Call::Colour: s.colour = c.a[0]; break;
-        case Call::FillStyle: s.fill_pattern = c.a[0], s.fill_colour = c.a[1]; break;
-        case Call::Line: draw_line(pages[s.active], c.a[0], c.a[1], c.a[2], c.a[3], colour_rgb(s.colour)); break;
-        case Call::Rectangle:
-            draw_rectangle(pages[s.active], c.a[0], c.a[1], c.a[2], c.a[3], colour_rgb(s.colour));
-            break;
-        case Call::Polygon: {
-            // No corners traced: the program passed none, and nothing was drawn.
-            const int n = c.a[2] < 2 * c.a[0] ? c.a[2] / 2 : c.a[0];
-            if (c.a[0] < 1 || n < 1) break;
-            const int* pts = r.corners.data() + c.a[1];
-            const std::uint32_t fill = s.fill_pattern == kEmptyFill ? 0u : colour_rgb(s.fill_colour);
-            fill_polygon(pages[s.active], pts, n, fill);
-            draw_polygon(pages[s.active], pts, n, colour_rgb(s.colour));
-            break;
-        }
-    }
 }
 
 Tally tally(const Recording& r, std::size_t begin, std::size_t end) {

@@ -16,15 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "bgi/calls.h"
 #include "bgi/page.h"
 
 namespace bgi::replay {
 
-struct Call {
-    enum Kind : std::uint8_t { ActivePage, VisualPage, Clear, Colour, FillStyle, Line, Rectangle, Polygon };
-    Kind kind;
-    int a[4];  // the arguments; a polygon: a[0] = n, a[1] = offset of its corners, a[2] = ints given
-};
+using bgi::Call;
 
 struct Recording {
     std::vector<Call> calls;
@@ -37,11 +34,7 @@ struct Recording {
 bool read_trace(std::istream& in, const std::string& name, Recording& out, std::string& error);
 
 // The drawing state between calls: what a replay starts a pass from.
-struct State {
-    int active = 0, visual = 0;
-    int colour = 15;
-    int fill_pattern = 1, fill_colour = 15;
-};
+using State = CallState;
 
 // Replays calls [begin, end) of r onto pages, updating state. shown(n) runs
 // after every setvisualpage with the page then shown.
@@ -49,7 +42,9 @@ template <class Shown>
 void replay(const Recording& r, std::size_t begin, std::size_t end, State& state, Page* pages, Shown shown);
 
 // One call, the core of replay().
-void apply(const Recording& r, const Call& c, State& state, Page* pages);
+inline void apply(const Recording& r, const Call& c, State& state, Page* pages) {
+    bgi::apply(c, r.corners.data(), state, pages);
+}
 
 template <class Shown>
 void replay(const Recording& r, std::size_t begin, std::size_t end, State& state, Page* pages, Shown shown) {

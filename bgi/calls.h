@@ -1,0 +1,43 @@
+// calls.h - drawing calls held as data, and drawn again through the rasterizer.
+//
+// A Call is one BGI call that changes a page or the drawing state, with its
+// arguments as the program passed them. A polygon's corners are not in the
+// call but in a pool of ints (x y pairs) beside the list, so that a list of
+// calls allocates nothing per call once it has its size.
+//
+// apply() draws a call with the layer's own rules: colour words and palette
+// numbers, EMPTY_FILL filling black, fillpoly's fill then outline, page
+// numbers outside 0-3 ignored. Calls drawn again so give the very pages the
+// program drew.
+#pragma once
+
+#include <cstdint>
+
+#include "bgi/page.h"
+
+namespace bgi {
+
+struct Call {
+    enum Kind : std::uint8_t { ActivePage, VisualPage, Clear, Colour, FillStyle, Line, Rectangle, Polygon };
+    Kind kind;
+    int a[4];  // the arguments; a polygon: a[0] = n, a[1] = offset of its corners, a[2] = ints given
+};
+
+// clearviewport, line, rectangle and fillpoly: the calls that change pixels.
+constexpr bool is_drawing(Call::Kind k) {
+    return k == Call::Clear || k == Call::Line || k == Call::Rectangle || k == Call::Polygon;
+}
+
+// The drawing state between calls, as the program set it; the BGI defaults
+// before any call: colour 15, solid fill in 15.
+struct CallState {
+    int active = 0, visual = 0;
+    int colour = 15;
+    int fill_pattern = 1, fill_colour = 15;
+};
+
+// One call onto pages (kPageCount of them), updating state; a polygon's
+// corners are corners[c.a[1]] on.
+void apply(const Call& c, const int* corners, CallState& state, Page* pages);
+
+}  // namespace bgi

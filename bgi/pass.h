@@ -1,0 +1,66 @@
+// pass.h - the kept pass: the calls of the pass now shown, with their sites,
+// so that it can be walked call by call.
+//
+// While keeping is on, the layer records each pass as it runs: from a
+// setactivepage to the setvisualpage that shows its page, every state and
+// drawing call with the Site that made it, the drawing state in force at its
+// start, and the page as the pass found it: the active page's picture at the
+// setactivepage, before the pass clears it (in the programs' frame, the
+// picture shown two passes before). When a setvisualpage shows the pass's
+// page, the pass becomes the kept pass; a setvisualpage of another page drops
+// it, and a setactivepage starts a new one.
+//
+// Off by default in the native build, so that its passes cost what they did;
+// the browser build turns it on, the tests with keep_passes(true). Each
+// buffer keeps its capacity: once the largest pass has been seen, keeping
+// allocates nothing. The found page is one copy of a page a pass.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bgi/calls.h"
+#include "bgi/page.h"
+#include "bgi/site.h"
+
+namespace bgi {
+
+struct KeptPass {
+    std::vector<Call> calls;    // from its setactivepage on, in order
+    std::vector<Site> sites;    // sites[i] made calls[i]
+    std::vector<int> corners;   // the fillpoly corners, x y pairs
+    std::vector<int> drawings;  // the index in calls of each drawing call
+    CallState start;            // the state in force before its setactivepage
+    Page found;                 // the active page as the pass found it
+};
+
+void keep_passes(bool on);
+extern bool keeping;  // whether keep_passes is on: one load a call
+inline bool keeping_passes() { return keeping; }
+
+// The BGI calls hand their calls here while keeping is on.
+// setactivepage(page): a new pass, starting from the state before the call.
+void keep_active_page(const CallState& before, int page, Site at);
+// setvisualpage, page the visual page after it: the pass kept or dropped.
+void keep_visual_page(int page);
+void keep_call(const Call& c, Site at);  // any other call but fillpoly
+void keep_polygon(int n, const int* points, Site at);
+
+// The pass now shown; empty (no calls, a black found page) until one is kept.
+const KeptPass& kept_pass();
+// N, its count of drawing calls.
+int kept_drawing_count();
+// The found page with the pass's calls up to and including its k-th drawing
+// call drawn on it (k clamped to 0..N): at 0 the found page, at N the page
+// the pass showed.
+void draw_kept_prefix(int k, Page& out);
+// Puts draw_kept_prefix(k) where shown pages go (the canvas, the window),
+// as setvisualpage would; the pages and the visual page stay as they are.
+void show_kept_prefix(int k);
+// The kept pass's drawing calls as a JSON array, one object each:
+// {"name":"fillpoly","args":[4,...],"colour":15,"fill":[1,15],
+//  "file":"surface/surface_render.cpp","line":57,"function":"fill_pass","helper":""}
+// colour and fill as the program passed them, in force at the call.
+void kept_pass_json(std::string& out);
+
+}  // namespace bgi

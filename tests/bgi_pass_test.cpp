@@ -1,0 +1,240 @@
+// The kept pass: a prefix drawn again equals the same calls cut there and
+// drawn live, at the pass's end the page it showed; its JSON; a pass shown on
+// another page is dropped; once the largest pass has been seen, keeping
+// allocates nothing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "bgi/graphics.h"
+#include "bgi/page.h"
+#include "bgi/pass.h"
+#include "bgi/replay/recording.h"
+#include "bgi/trace.h"
+#include "common/drawing.h"
+#include "common/surface_controls.h"
+#include "surface/surface_mesh.h"
+#include "surface/surface_render.h"
+#include "tests/support/run.h"
+#include "tests/support/sites.h"
+
+// Every allocation of the process, counted.
+namespace {
+long long allocations = 0;
+}
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using bgi::Call;
+using bgi::Page;
+
+// "" when a and b are equal, else the first pixel that differs.
+std::string difference(const Page& expected, const Page& actual) {
+    for (int y = 0; y < bgi::kHeight; ++y)
+        for (int x = 0; x < bgi::kWidth; ++x)
+            if (expected.px[y][x] != actual.px[y][x]) {
+                char text[96];
+                std::snprintf(text, sizeof text, "(%d, %d): expected %06X, got %06X", x, y, expected.px[y][x],
+                              actual.px[y][x]);
+                return text;
+            }
+    return "";
+}
+
+// A small pass that leans on the state rules: a colour carried in from
+// before the pass, a line before the clear (over the found page), an empty
+// fill (black) with a coloured outline, an RGB fill word, a rectangle, a
+// polygon of no corners, a clipped line. cut >= 0 stops it after that many
+// drawing calls.
+void small_pass(int cut) {
+    int drawn = 0;
+    auto draw = [&](auto call) {
+        if (cut >= 0 && drawn >= cut) return;
+        call();
+        ++drawn;
+    };
+    int square[] = {100, 100, 300, 120, 280, 300, 90, 280};
+    int none[] = {0, 0};
+    draw([] { line(0, 0, 799, 599); });
+    setfillstyle(EMPTY_FILL, RED);
+    draw([&] { fillpoly(4, square); });
+    draw([] { clearviewport(); });
+    setcolor(GREEN);
+    Renk(COLOR(10, 200, 30));
+    draw([&] { fillpoly(4, square); });
+    setcolor(LIGHTRED);
+    draw([] { rectangle(50, 60, 400, 500); });
+    draw([&] { fillpoly(0, none); });
+    draw([] { line(-100, 300, 900, 310); });
+}
+constexpr int kSmallPassDrawings = 7;
+
+// The page before the pass: something on it, so that step 0 shows it.
+void first_pass() {
+    setactivepage(1);
+    clearviewport();
+    Renk(BLUE);
+    int tri[] = {10, 10, 700, 40, 200, 580};
+    fillpoly(3, tri);
+    setvisualpage(1);
+    setcolor(YELLOW);  // carried into the next pass
+}
+
+// Prefix k of the kept small pass against the small pass cut after k drawing
+// calls, drawn live by the BGI calls on the same page from the same start.
+TEST(KeptPass, EachPrefixEqualsThePassCutThereDrawnLive) {
+    bgi::keep_passes(true);
+    first_pass();
+    const Page before = bgi::page(1);
+    setactivepage(1);
+    small_pass(-1);
+    setvisualpage(1);
+    const Page shown = bgi::page(1);
+    ASSERT_EQ(bgi::kept_drawing_count(), kSmallPassDrawings);
+
+    static Page step, live;
+    for (int k = 0; k <= kSmallPassDrawings; ++k) {
+        SCOPED_TRACE(k);
+        // The same start: the page as found, yellow lines, solid blue fill.
+        bgi::keep_passes(false);
+        bgi::page(2) = before;
+        setcolor(YELLOW);
+        Renk(BLUE);
+        setcolor(YELLOW);
+        setactivepage(2);
+        small_pass(k);
+        live = bgi::page(2);
+        bgi::keep_passes(true);
+        bgi::draw_kept_prefix(k, step);
+        EXPECT_EQ(difference(live, step), "");
+    }
+    bgi::draw_kept_prefix(kSmallPassDrawings, step);
+    EXPECT_EQ(difference(shown, step), "");
+    // Out of range: the found page below, the whole pass above.
+    bgi::draw_kept_prefix(-3, step);
+    EXPECT_EQ(difference(before, step), "");
+    bgi::draw_kept_prefix(kSmallPassDrawings + 5, step);
+    EXPECT_EQ(difference(shown, step), "");
+}
+
+// The drawing calls only, each with the colour and fill as passed and in
+// force, and where it was made.
+TEST(KeptPass, JsonListsTheDrawingCallsWithStateAndSite) {
+    bgi::keep_passes(true);
+    setcolor(WHITE);
+    setfillstyle(SOLID_FILL, WHITE);
+    const int line_at = __LINE__ + 1;
+    setactivepage(0), clearviewport(), setcolor(COLOR(1, 2, 3)), line(1, 2, 3, 4);
+    int tri[] = {5, 6, 7, 8, 9, 10};
+    const int dogru_at = __LINE__ + 1;
+    RENK(RED), dogru(10, 20, 30, 40), fillpoly(3, tri), setfillstyle(EMPTY_FILL, 4), dikdortgen(1, 599, 2, 598);
+    setvisualpage(0);
+
+    std::string json;
+    bgi::kept_pass_json(json);
+    const std::string file = "\"file\":\"tests/bgi_pass_test.cpp\",\"line\":";
+    const std::string l = std::to_string(line_at), d = std::to_string(dogru_at);
+    const std::string fn = ",\"function\":\"TestBody\"";
+    EXPECT_EQ(json,
+              "[{\"name\":\"clearviewport\",\"args\":[],\"colour\":15,\"fill\":[1,15]," + file + l + fn +
+                  ",\"helper\":\"\"},"
+                  "{\"name\":\"line\",\"args\":[1,2,3,4],\"colour\":67305985,\"fill\":[1,15]," + file + l + fn +
+                  ",\"helper\":\"\"},"
+                  "{\"name\":\"line\",\"args\":[10,580,30,560],\"colour\":4,\"fill\":[1,4]," + file + d + fn +
+                  ",\"helper\":\"dogru\"},"
+                  "{\"name\":\"fillpoly\",\"args\":[3,5,6,7,8,9,10],\"colour\":4,\"fill\":[1,4]," + file + d + fn +
+                  ",\"helper\":\"\"},"
+                  "{\"name\":\"rectangle\",\"args\":[1,1,2,2],\"colour\":4,\"fill\":[0,4]," + file + d + fn +
+                  ",\"helper\":\"dikdortgen\"}]");
+}
+
+// A pass shown on a page other than its own is not the one shown: the pass
+// kept before stays. Calls outside a pass are not kept.
+TEST(KeptPass, APassShownElsewhereIsDropped) {
+    bgi::keep_passes(true);
+    setactivepage(1);
+    line(0, 0, 10, 10);
+    setvisualpage(1);
+    ASSERT_EQ(bgi::kept_drawing_count(), 1);
+    line(5, 5, 6, 6);
+    setactivepage(0);
+    clearviewport();
+    rectangle(1, 1, 5, 5);
+    setvisualpage(1);
+    EXPECT_EQ(bgi::kept_drawing_count(), 1);
+    EXPECT_EQ(bgi::kept_pass().calls.back().kind, Call::Line);
+}
+
+// After two passes of a scene (both buffers have their size), further
+// passes of it allocate nothing.
+TEST(KeptPass, NoAllocationOncePassesHaveTheirSize) {
+    SurfaceMesh mesh;
+    boya = true;
+    auto pass = [&] { keep_one_pass([&] { SahneCiz(mesh); }); };
+    pass();
+    pass();
+    const long long before = allocations;
+    for (int i = 0; i < 4; ++i) pass();
+    EXPECT_EQ(allocations, before);
+    boya = false;
+}
+
+// surface_view with fill, in this process with the trace on: the prefix at
+// several k equals the trace's calls cut after k drawing calls and replayed,
+// at N the page the pass showed.
+TEST(KeptPass, SurfaceViewPrefixesEqualItsTraceCut) {
+    const std::string path = make_temp_dir() + "/trace";
+    ASSERT_TRUE(bgi::trace().open(path.c_str()));
+    SurfaceMesh mesh;
+    boya = true;
+    setactivepage(0);
+    clearviewport();
+    setvisualpage(0);
+    const Page found = bgi::page(1);
+    keep_one_pass([&] { SahneCiz(mesh); });
+    boya = false;
+    bgi::trace().flush();
+    const Page shown = bgi::page(1);
+
+    std::ifstream in(path);
+    bgi::replay::Recording r;
+    std::string error;
+    ASSERT_TRUE(bgi::replay::read_trace(in, path, r, error)) << error;
+    ASSERT_GE(r.shows.size(), 2u);
+    // The kept pass: from the last setactivepage to the last setvisualpage.
+    std::size_t begin = r.shows[r.shows.size() - 2] + 1;
+    const int n = bgi::kept_drawing_count();
+    ASSERT_EQ(n, 1 + 9 + 2 + 2450 + 4950);
+
+    static Page pages[bgi::kPageCount], step;
+    const int first_fill = static_cast<int>(bgi::kept_pass().drawings[nth_call(bgi::kept_pass(), Call::Polygon, 0)]);
+    for (int k : {0, 1, 5, 12, first_fill, n / 2, n - 1, n}) {
+        SCOPED_TRACE(k);
+        // The trace's pass cut after its k-th drawing call, on the found page.
+        bgi::replay::State s;
+        s.active = s.visual = 0;
+        pages[1] = found;
+        std::size_t end = begin;
+        for (int drawn = 0; end < r.shows.back() && drawn < k; ++end)
+            if (bgi::is_drawing(r.calls[end].kind)) ++drawn;
+        bgi::replay::replay(r, begin, end, s, pages, [](const Page&) {});
+        bgi::draw_kept_prefix(k, step);
+        EXPECT_EQ(difference(pages[1], step), "");
+    }
+    bgi::draw_kept_prefix(n, step);
+    EXPECT_EQ(difference(shown, step), "");
+}
+
+}  // namespace
