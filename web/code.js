@@ -152,6 +152,8 @@
     Prism.highlightElement(code);
     if (meanings.size) markNames(code);
   }
+  // For the page's stepping through a pass (page.js): the line of a call.
+  window.codePanel = { goTo };
   const asked = place(location.hash);
   if (!asked || !goTo(...asked)) goTo(panel.dataset.sceneFile, Number(panel.dataset.sceneLine));
   // For the measurements: the panel is highlighted and open on its line.

@@ -10,7 +10,10 @@
 // (every message the program got, and the passes between them): "Save
 // script" downloads it, "Copy link" packs it into an address that plays it,
 // and "Open script" plays a script file into a new run, a pass a frame,
-// before handing the program to the mouse.
+// before handing the program to the mouse. "Pause" stops the program before
+// its next pass; then the slider, the keys at the canvas and "Play" walk the
+// pass on the canvas call by call (the layer draws each prefix of it again),
+// with each call in words, its line lit in the code and the pass's parts.
 //
 // The canvas is the window: it takes the keyboard focus, and keys reach the
 // program only while it has it. Everywhere else on the page a key does what
@@ -18,7 +21,7 @@
 // button).
 //
 // Sections: where a pointer is - mouse and touch - keys - the legend -
-// output - runs - the session as a script - start.
+// output - runs - stepping through a pass - the session as a script - start.
 'use strict';
 
 (() => {
@@ -30,6 +33,13 @@
   const openInput = document.getElementById('open-script');
   const linkButton = document.getElementById('copy-link');
   const shareLink = document.getElementById('share-link');
+  const pauseButton = document.getElementById('pause');
+  const stepping = document.getElementById('stepping');
+  const slider = document.getElementById('step');
+  const stepCount = document.getElementById('step-count');
+  const callText = document.getElementById('call');
+  const partsStrip = document.getElementById('parts');
+  const playButton = document.getElementById('play');
   const name = document.body.dataset.program;
 
   const WM_MOUSEMOVE = 512, WM_LBUTTONDOWN = 513, WM_LBUTTONUP = 514, WM_LBUTTONDBLCLK = 515;
@@ -61,8 +71,9 @@
   // Pointer events serve the mouse and a touch alike: a finger on the canvas
   // is the left button held down. Only the first finger counts.
   // While a script plays, the program is the script's.
+  // Paused, it is the reader's: presses do not reach it.
   function taken(e) {
-    return run !== null && !run.ended && !run.playing && e.isPrimary;
+    return run !== null && !run.ended && !run.playing && !run.paused && e.isPrimary;
   }
 
   canvas.addEventListener('pointerdown', (e) => {
@@ -116,6 +127,10 @@
   // Only keys typed at the canvas; and none before the program's first
   // picture, which a key pressed while the page loads would otherwise end.
   canvas.addEventListener('keydown', (e) => {
+    if (run !== null && run.paused) {
+      stepKey(e);
+      return;
+    }
     if (run === null || run.ended || !run.drawn || run.playing || !isProgramKey(e)) return;
     // The key is the program's: no scrolling, no focus move, no F5 reload.
     e.preventDefault();
@@ -124,7 +139,9 @@
 
   // A touch screen has no keyboard: End ends the program as a key does.
   endButton.addEventListener('click', () => {
-    if (run !== null && !run.ended) run.send(KEY, 0, 0);
+    if (run === null || run.ended) return;
+    if (run.paused) goOn();
+    run.send(KEY, 0, 0);
   });
 
   // ---- the legend ----------------------------------------------------------
@@ -138,7 +155,7 @@
       const button = e.target.closest('button[data-x]');
       if (!button || run === null || run.ended) return;
       const x = Number(button.dataset.x), y = Number(button.dataset.y);
-      if (run.playing) return;
+      if (run.playing || run.paused) return;
       run.send(WM_LBUTTONDOWN, x, y, { byRule: false });
       run.send(WM_LBUTTONUP, x, y);
     });
@@ -181,6 +198,9 @@
       this.playing = script !== null;
       this.notice = null;   // what #status says instead of the mouse line (a script's error)
       this.record = new Recording();
+      this.program = null;  // the instance, once it is made
+      this.paused = false;
+      this.resume = null;   // lets the kbhit() call that waits while paused go on
     }
 
     // The first picture is the black page that opening the window shows;
@@ -198,10 +218,13 @@
       ++this.sent;
     }
 
-    // Each kbhit() call waits here for the display's next frame.
-    nextPoll() {
+    // Each kbhit() call waits here for the display's next frame, and while
+    // the run is paused, until it goes on.
+    async nextPoll() {
       this.record.poll();
-      return new Promise(requestAnimationFrame);
+      await new Promise(requestAnimationFrame);
+      // A run that another has replaced sleeps for good.
+      while (this.paused || this !== run) await new Promise((resolve) => { this.resume = resolve; });
     }
 
     delivered(code, x, y) {
@@ -281,6 +304,7 @@
   // its script first.
   function running() {
     endButton.disabled = false;
+    pauseButton.disabled = false;
     saveButton.disabled = false;
     linkButton.disabled = false;
     if (run.notice) say(run.notice);
@@ -290,6 +314,8 @@
 
   function stopped(...parts) {
     endButton.disabled = true;
+    pauseButton.disabled = true;
+    if (run.paused) goOn();
     // The focus leaves no disabled button behind: it goes back to the canvas.
     if (document.activeElement === endButton) canvas.focus({ preventScroll: true });
     say(...parts);
@@ -302,6 +328,184 @@
     again.addEventListener('click', () => start());
     stopped(code === 1 ? `${name} has ended. ` : `${name} has ended with status ${code}. `, again);
   }
+
+  // ---- stepping through a pass ----------------------------------------------
+
+  // The paused pass: its drawing calls as the layer keeps them ({name, args,
+  // colour, fill, file, line, function, helper}), and its parts, each a run
+  // of calls from one line of code ({from, to, call}: calls from..to-1).
+  let pass = null;
+  let playing = null;  // the timer of "Play"
+
+  const colourNames = ['BLACK', 'BLUE', 'GREEN', 'CYAN', 'RED', 'MAGENTA', 'BROWN', 'LIGHTGRAY', 'DARKGRAY',
+    'LIGHTBLUE', 'LIGHTGREEN', 'LIGHTCYAN', 'LIGHTRED', 'LIGHTMAGENTA', 'YELLOW', 'WHITE'];
+
+  function colourWords(c) {
+    if (c & 0x4000000) return `RGB ${c & 255}, ${c >> 8 & 255}, ${c >> 16 & 255}`;
+    return `${colourNames[c & 15]} (${c})`;
+  }
+
+  // Runs of calls from one line; a run of single calls of one function
+  // (lines taking turns, as a curve and its mirror image do, or the two
+  // axes) is one part, so that the strip stays a strip.
+  function partsOf(calls) {
+    const runs = [];
+    for (let i = 0; i < calls.length; ++i) {
+      const last = runs.at(-1), c = calls[i];
+      if (last && last.call.file === c.file && last.call.line === c.line) last.to = i + 1;
+      else runs.push({ from: i, to: i + 1, call: c });
+    }
+    const parts = [];
+    for (const r of runs) {
+      const last = parts.at(-1);
+      if (last && last.single && r.to - r.from === 1 && last.call.function === r.call.function && last.call.file === r.call.file)
+        last.to = r.to;
+      else parts.push({ ...r, single: r.to - r.from === 1 });
+    }
+    return parts;
+  }
+
+  function pause() {
+    const module = run.program;
+    run.paused = true;
+    pauseButton.textContent = 'Go on';
+    pauseButton.setAttribute('aria-pressed', 'true');
+    // Called straight, not through ccall: main sleeps in kbhit(), and
+    // none of these sleeps.
+    pass = { calls: JSON.parse(module.UTF8ToString(module._bgi_pass_json())) };
+    pass.parts = partsOf(pass.calls);
+    partsStrip.replaceChildren(...pass.parts.map((part, i) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      const fn = part.call.function + (part.call.helper ? ` (${part.call.helper})` : '');
+      button.textContent = `${fn} ×${part.to - part.from}`;
+      button.title = `${part.call.file}:${part.call.line}, calls ${part.from + 1} to ${part.to}`;
+      button.dataset.part = String(i);
+      return button;
+    }));
+    slider.max = String(pass.calls.length);
+    stepping.hidden = false;
+    stepTo(pass.calls.length);
+  }
+
+  function leaveStepping() {
+    stopPlaying();
+    pass = null;
+    pauseButton.textContent = 'Pause';
+    pauseButton.setAttribute('aria-pressed', 'false');
+    stepping.hidden = true;
+  }
+
+  function goOn() {
+    leaveStepping();
+    run.paused = false;
+    // The canvas shows the pass's whole picture again, as it did.
+    if (run.program && !run.ended) showPrefix(Number(slider.max));
+    if (run.resume) run.resume();
+  }
+
+  pauseButton.addEventListener('click', () => {
+    if (run === null || run.ended) return;
+    if (run.paused) goOn();
+    else pause();
+  });
+
+  // The page after the first k drawing calls on the canvas; the picture
+  // count stays that of the program's own pictures.
+  function showPrefix(k) {
+    const pictures = run.pictures;
+    run.program._bgi_pass_show(k);
+    run.pictures = pictures;
+  }
+
+  // Index of the part holding call k (from 1), or -1 for k = 0.
+  const partOf = (k) => pass.parts.findIndex((p) => k > p.from && k <= p.to);
+
+  function stepTo(k) {
+    k = Math.max(0, Math.min(pass.calls.length, k));
+    slider.value = String(k);
+    stepCount.value = `${k} of ${pass.calls.length}`;
+    showPrefix(k);
+    const current = partOf(k);
+    for (const button of partsStrip.children) {
+      if (Number(button.dataset.part) === current) button.setAttribute('aria-current', 'step');
+      else button.removeAttribute('aria-current');
+    }
+    if (k === 0) {
+      callText.textContent = 'Before the first call: the page as the pass found it, the picture shown two ' +
+        'passes before (the page not shown is drawn on; its clearviewport makes it black).';
+      return;
+    }
+    const c = pass.calls[k - 1];
+    const args = c.name === 'fillpoly' ? `${c.args[0]}, {${c.args.slice(1).join(', ')}}` : c.args.join(', ');
+    const fill = c.fill[0] === 0 ? 'empty' : colourWords(c.fill[1]);
+    callText.textContent = `${c.name}(${args}), line colour ${colourWords(c.colour)}` +
+      (c.name === 'fillpoly' ? `, fill ${fill}` : '') +
+      ` - ${c.file}:${c.line}, in ${c.function}` + (c.helper ? `, through ${c.helper}` : '');
+    if (window.codePanel) window.codePanel.goTo(c.file, c.line);
+  }
+
+  slider.addEventListener('input', () => {
+    stopPlaying();
+    stepTo(Number(slider.value));
+  });
+
+  partsStrip.addEventListener('click', (e) => {
+    const button = e.target.closest('button[data-part]');
+    if (!button) return;
+    stopPlaying();
+    stepTo(pass.parts[Number(button.dataset.part)].from + 1);
+  });
+
+  // Paused, the keys at the canvas walk the pass: the arrows a call, with
+  // Shift a part, Home and End to either end. No key ends the program.
+  function stepKey(e) {
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    const k = Number(slider.value);
+    const part = partOf(k);
+    let to = null;
+    if (e.key === 'ArrowRight') to = e.shiftKey ? (part + 1 < pass.parts.length ? pass.parts[part + 1].from + 1 : pass.calls.length) : k + 1;
+    else if (e.key === 'ArrowLeft') to = e.shiftKey ? (part > 0 ? pass.parts[part - 1].from + 1 : 0) : k - 1;
+    else if (e.key === 'Home') to = 0;
+    else if (e.key === 'End') to = pass.calls.length;
+    e.preventDefault();
+    if (to === null) return;
+    stopPlaying();
+    stepTo(to);
+  }
+
+  // "Play" walks the calls from where the slider is to the end, a part in
+  // one to two seconds; with reduced motion asked for, a part at a time.
+  function stopPlaying() {
+    if (playing === null) return;
+    clearInterval(playing);
+    playing = null;
+    playButton.textContent = 'Play';
+  }
+
+  playButton.addEventListener('click', () => {
+    if (playing !== null) {
+      stopPlaying();
+      return;
+    }
+    if (Number(slider.value) >= pass.calls.length) stepTo(0);
+    const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
+    const tick = still ? 1500 : 50;
+    playButton.textContent = 'Stop';
+    playing = setInterval(() => {
+      const k = Number(slider.value);
+      if (k >= pass.calls.length) {
+        stopPlaying();
+        return;
+      }
+      // The part of the next call, taking 0.6 s for a single call and up
+      // to 1.5 s for a long run.
+      const part = pass.parts[partOf(k + 1)];
+      const length = part.to - part.from;
+      const next = still ? part.to : k + Math.max(1, Math.round(length * tick / Math.min(1500, 600 + 60 * length)));
+      stepTo(Math.min(next, part.to));
+    }, tick);
+  });
 
   // ---- the session as a script --------------------------------------------
 
@@ -382,6 +586,11 @@
   // are at its start; the canvas keeps the last picture until the new run
   // opens its window, which shows a black page as a window does.
   async function start(script = null) {
+    // A run still going (a script opened meanwhile) stops where it is.
+    if (run !== null) {
+      if (run.paused) leaveStepping();
+      run.ended = true;
+    }
     const thisRun = new Run(script);
     run = thisRun;
     output.replaceChildren();
@@ -407,6 +616,7 @@
           stopped(`${name} has stopped: ${what}`);
         },
       });
+      thisRun.program = program;
       const code = await program.ccall('main', 'number', [], [], { async: true });
       thisRun.ended = true;
       sayEnded(code);
