@@ -1,0 +1,197 @@
+// step_test.mjs - stepping through a paused pass, in headless chromium
+// (tests/web/harness.mjs), against the native rasterizer: the trace of the
+// same gestures, cut after k drawing calls, replayed by bgi-replay.
+//
+//   node step_test.mjs pictures   each program: at k the canvas is the page
+//                                 after the pass's first k calls; go on
+//   node step_test.mjs lines      the lines lit and the parts of surface_view
+//                                 with fill and of bezier_edit; Play
+//
+// Each group starts its own browser; ctest runs them side by side.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import test, { after } from 'node:test';
+
+import { ProgramPage, openBrowser, performable, pictureDifference, readPng, scriptedRun, sourceDir } from './harness.mjs';
+
+const groups = ['pictures', 'lines'];
+const [group] = process.argv.slice(2);
+if (!groups.includes(group))
+  throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
+const site = await openBrowser();
+after(() => site.close());
+
+const drawing = new Set(['clearviewport', 'line', 'rectangle', 'fillpoly']);
+
+// The native run's last pass of `script`: its trace up to that pass's
+// setactivepage, and the pass's lines, and each drawing call's index in them.
+function lastPass(name, script) {
+  const run = scriptedRun(name, script, { trace: true });
+  assert.equal(run.status, 1, run.stderr);
+  const lines = run.trace;
+  const end = lines.findLastIndex((l) => l.startsWith('setvisualpage '));
+  const start = lines.slice(0, end).findLastIndex((l) => l.startsWith('setactivepage '));
+  const pass = lines.slice(start, end);
+  return { before: lines.slice(0, start), pass, shown: lines[end],
+    drawings: pass.flatMap((l, i) => (drawing.has(l.split(' ')[0]) ? [i] : [])) };
+}
+
+// What bgi-replay draws for that trace cut after the pass's first k drawing calls.
+function replayCut(cut, k) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-cut-'));
+  try {
+    const upTo = k === 0 ? 1 : cut.drawings[k - 1] + 1;
+    fs.writeFileSync(path.join(dir, 'cut.trace'), [...cut.before, ...cut.pass.slice(0, upTo), cut.shown, ''].join('\n'));
+    const run = spawnSync(path.join(process.env.BGI_BIN_DIR, 'bgi-replay'), ['cut.trace', '--png', 'out'], { cwd: dir, encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    const pictures = fs.readdirSync(path.join(dir, 'out')).sort();
+    return readPng(path.join(dir, 'out', pictures.at(-1)));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+async function pause(program) {
+  await program.page.click('#pause');
+  await program.page.waitForFunction(() => !document.getElementById('stepping').hidden);
+}
+
+function stepTo(page, k) {
+  return page.$eval('#step', (slider, value) => {
+    slider.value = String(value);
+    slider.dispatchEvent(new Event('input', { bubbles: true }));
+  }, k);
+}
+
+// The marked line of the panel: its file and line, and the line's text.
+function lit(page) {
+  return page.evaluate(() => {
+    const file = document.querySelector('#code [role=tabpanel]:not([hidden])');
+    const line = Number(file.querySelector('.at').dataset.line);
+    return { file: file.dataset.path, line, text: file.querySelector('code').textContent.split('\n')[line - 1] };
+  });
+}
+
+const drag = (x0, y0, x1, y1) => `down ${x0} ${y0}\nmove ${(x0 + x1) >> 1} ${(y0 + y1) >> 1}\nmove ${x1} ${y1}\nup ${x1} ${y1}\npass\n`;
+const press = (x, y) => `down ${x} ${y}\nup ${x} ${y}\npass\n`;
+const gestures = {
+  bezier_edit: [drag(100, 200, 200, 120), drag(690, 305, 640, 250)],
+  bezier_mirror: [drag(700, 100, 560, 70), drag(300, 100, 340, 160)],
+  drag_overlap: [drag(600, 300, 420, 330), drag(300, 500, 250, 450)],
+  bspline_edit: [press(100, 400) + press(200, 150) + press(300, 450) + press(400, 200) + press(500, 420), press(43, 15) + drag(300, 450, 320, 300)],
+  surface_view: [press(57, 15) + press(43, 15) + drag(400, 300, 450, 260), drag(450, 260, 500, 300)],
+  bezier_surface: [press(57, 15) + drag(300, 300, 330, 270), press(71, 15)],
+};
+
+if (group === 'pictures') {
+  test('paused, the slider at k shows the page after the pass\'s first k drawing calls; go on', async () => {
+    for (const [name, [first, then]] of Object.entries(gestures)) {
+      const program = await ProgramPage.open(site, name, { viewport: { width: 1400, height: 900 } });
+      const script = performable(first);
+      await program.perform(script);
+      await program.passes(2);
+      const shown = await program.picture();
+      await pause(program);
+      const cut = lastPass(name, `${script}pass 2\n`);
+      const n = cut.drawings.length;
+      assert.equal(await program.page.$eval('#step', (s) => [s.min, s.max, s.value].join(' ')), `0 ${n} ${n}`, name);
+      assert.equal(pictureDifference(`step-${name}-N`, await program.picture(), shown), null, `${name}: at N, the picture shown`);
+      for (const k of [0, 1, 2, n >> 1, n - 1]) {
+        await stepTo(program.page, k);
+        assert.equal(pictureDifference(`step-${name}-${k}`, await program.picture(), replayCut(cut, k)), null, `${name} at ${k}`);
+      }
+      // Paused, the program gets no key and no press.
+      await program.page.focus('#canvas');
+      await program.page.keyboard.press('q');
+      const at = await program.at(400, 300);
+      await program.page.mouse.click(at.x, at.y);
+      assert.ok(await program.page.evaluate(() => !bgiRun.ended && bgiRun.messages.length === 0), `${name}: no key, no press`);
+
+      await program.page.click('#pause');
+      const rest = performable(then);
+      await program.perform(rest);
+      await program.passes(2);
+      const reference = scriptedRun(name, `${script}${rest}pass 2\nshot end.png\n`);
+      assert.equal(pictureDifference(`step-${name}-on`, await program.picture(), reference.shots['end.png']), null,
+        `${name}: it goes on from where it was`);
+      assert.deepEqual(program.errors, []);
+      await program.page.close();
+    }
+  });
+}
+
+if (group === 'lines') {
+  test('surface_view with fill: the fills light their fillpoly lines, the edges the dogru of edge; two fill parts',
+    async () => {
+      const program = await ProgramPage.open(site, 'surface_view', { viewport: { width: 1400, height: 900 } });
+      await program.perform(performable(press(57, 15)));
+      await program.passes(2);
+      await pause(program);
+      const calls = await program.page.evaluate(() => bgiRun.program &&
+        JSON.parse(bgiRun.program.UTF8ToString(bgiRun.program._bgi_pass_json())).map((c) => c.name));
+      const firstFill = calls.indexOf('fillpoly') + 1;
+      await stepTo(program.page, firstFill);
+      const fill = await lit(program.page);
+      assert.equal(fill.file, 'surface/surface_render.cpp');
+      assert.match(fill.text, /fillpoly\(/);
+      assert.match(await program.page.$eval('#call', (e) => e.textContent), /^fillpoly\(4, /);
+
+      const lastLine = calls.lastIndexOf('line') + 1;
+      await stepTo(program.page, lastLine);
+      const edge = await lit(program.page);
+      assert.equal(edge.file, 'surface/surface_render.cpp');
+      assert.match(edge.text, /dogru\(/);
+      const source = fs.readFileSync(path.join(sourceDir, edge.file), 'utf8').split('\n');
+      const inEdge = source.slice(0, edge.line).findLastIndex((l) => /^\S.*\bedge\(/.test(l));
+      assert.ok(inEdge >= 0 && !source.slice(inEdge + 1, edge.line - 1).some((l) => /^\}/.test(l)), 'in edge()');
+      assert.match(await program.page.$eval('#call', (e) => e.textContent), /in edge, through dogru/);
+
+      const parts = await program.page.$$eval('#parts button', (bs) => bs.map((b) => b.textContent));
+      assert.deepEqual(parts.filter((p) => p.startsWith('fill_pass')), ['fill_pass ×1225', 'fill_pass ×1225'],
+        'the two fill passes apart');
+      // A part's button jumps to its first call, and is marked.
+      await program.page.click('#parts button:nth-child(6)');
+      const marked = await program.page.$eval('#parts [aria-current=step]', (b) => b.textContent);
+      assert.equal(marked, 'fill_pass ×1225');
+      assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), firstFill + 1225);
+      // The keys at the canvas: a part with Shift, a call, both ends.
+      await program.page.focus('#canvas');
+      await program.page.keyboard.press('ArrowRight');
+      assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), firstFill + 1226);
+      await program.page.keyboard.down('Shift');
+      await program.page.keyboard.press('ArrowLeft');
+      await program.page.keyboard.up('Shift');
+      assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), firstFill);
+      await program.page.keyboard.press('Home');
+      assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), 0);
+      await program.page.keyboard.press('End');
+      assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), calls.length);
+      assert.ok(await program.page.evaluate(() => !bgiRun.ended));
+    });
+
+  test("bezier_edit: the curve's steps light the dogru call of its function, a part of its 1000 lines; Play",
+    async () => {
+      const program = await ProgramPage.open(site, 'bezier_edit', { viewport: { width: 1400, height: 900 } });
+      await pause(program);
+      const parts = await program.page.$$eval('#parts button', (bs) => bs.map((b) => b.textContent));
+      assert.equal(parts.at(-1), 'Egriyi (dogru) ×1000');
+      const n = Number(await program.page.$eval('#step', (s) => s.max));
+      await stepTo(program.page, n - 500);
+      const curve = await lit(program.page);
+      assert.equal(curve.file, 'beziercurve/editor.cpp');
+      assert.match(curve.text, /^\s*dogru\(/);
+      const source = fs.readFileSync(path.join(sourceDir, curve.file), 'utf8').split('\n');
+      assert.match(source.slice(0, curve.line).findLast((l) => /^\S/.test(l) && l.includes('(')), /Egriyi\(/);
+      assert.match(await program.page.$eval('#call', (e) => e.textContent), /in Egriyi, through dogru$/);
+
+      // Play from near the end walks to the end and stops there.
+      await stepTo(program.page, n - 30);
+      await program.page.click('#play');
+      await program.page.waitForFunction((end) => document.getElementById('step').value === String(end) &&
+        document.getElementById('play').textContent === 'Play', { timeout: 10000 }, n);
+      assert.deepEqual(program.errors, []);
+    });
+}
