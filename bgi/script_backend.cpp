@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
+#include <string_view>
+
+#include "bgi/text_lines.h"
 
 namespace bgi {
 
@@ -27,17 +29,9 @@ bool parse_number(const std::string& word, long long limit, long long& out) {
     return true;
 }
 
-std::vector<std::string> words_of(const std::string& line) {
+std::vector<std::string> words_of(std::string_view line) {
     std::vector<std::string> words;
-    std::string w;
-    for (char c : line) {
-        if (c == ' ' || c == '\t') {
-            if (!w.empty()) words.push_back(std::move(w)), w.clear();
-        } else {
-            w += c;
-        }
-    }
-    if (!w.empty()) words.push_back(std::move(w));
+    for (std::string_view w; next_word(line, w);) words.emplace_back(w);
     return words;
 }
 
@@ -78,7 +72,7 @@ std::string parse_line(const std::vector<std::string>& w, ScriptCommand& cmd) {
         cmd.path = w[1];
         return "";
     }
-    return "unknown command '" + verb + "'";
+    return "unknown command " + quoted(verb);
 }
 
 class ScriptBackend : public Backend {
@@ -118,47 +112,52 @@ private:
 
 }  // namespace
 
-ParsedScript parse_script(const std::string& text, const std::string& name) {
+namespace {
+
+// A script's commands line by line, up to its first bad line.
+ParsedScript parse_lines(LineReader& in, const std::string& name) {
     ParsedScript result;
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::string_view line; in.next(line);) {
         std::vector<std::string> w = words_of(line);
         if (w.empty() || w[0][0] == '#') continue;
         ScriptCommand cmd;
         cmd.kind = ScriptCommand::Key;
         std::string why = parse_line(w, cmd);
         if (!why.empty()) {
-            result.error = name + ":" + std::to_string(number) + ": " + why;
+            result.error = name + ":" + std::to_string(in.number()) + ": " + why;
             result.commands.clear();
             return result;
         }
         result.commands.push_back(std::move(cmd));
     }
+    if (in.too_long()) {
+        result.error = name + ":" + std::to_string(in.number()) + ": " + in.error();
+        result.commands.clear();
+    } else if (!in.error().empty()) {
+        result.error = name + ": cannot read script: " + in.error();
+        result.commands.clear();
+    }
     return result;
 }
 
+}  // namespace
+
+ParsedScript parse_script(const std::string& text, const std::string& name) {
+    LineReader in(text);
+    return parse_lines(in, name);
+}
+
 ParsedScript load_script(const std::string& path) {
-    std::string text;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0;
-    while (ok) {
-        char chunk[65536];
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        text.append(chunk, static_cast<size_t>(n));
-    }
-    if (!ok) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         ParsedScript result;
         result.error = path + ": cannot read script: " + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
         return result;
     }
+    LineReader in(fd, kLongestLine);
+    ParsedScript result = parse_lines(in, path);
     ::close(fd);
-    return parse_script(text, path);
+    return result;
 }
 
 std::unique_ptr<Backend> make_script_backend(std::vector<ScriptCommand> commands) {

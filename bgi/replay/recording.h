@@ -12,18 +12,21 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <vector>
 
 #include "bgi/page.h"
+#include "bgi/text_lines.h"
 
 namespace bgi::replay {
 
 struct Call {
     enum Kind : std::uint8_t { ActivePage, VisualPage, Clear, Colour, FillStyle, Line, Rectangle, Polygon };
     Kind kind;
-    int a[4];  // the arguments; a polygon: a[0] = n, a[1] = offset of its corners, a[2] = ints given
+    // The arguments; a polygon: a[0] = its count as traced, a[1] = the offset
+    // of its corners in Recording::corners, a[2] = how many of them it draws
+    // (the count, or the corners traced when fewer; 0 for a count below 1).
+    int a[4];
 };
 
 struct Recording {
@@ -33,8 +36,13 @@ struct Recording {
     long long truncated_polygons = 0; // traced with fewer corners than their count
 };
 
-// Reads a trace; false with error "NAME:LINE: reason" on a line it cannot read.
-bool read_trace(std::istream& in, const std::string& name, Recording& out, std::string& error);
+// Reads a trace's lines; false with error "NAME:LINE: reason" on a line it
+// cannot read, or "cannot read NAME: reason" when the reading fails (a read
+// error, a line past kLongestLine, the memory used up). Every count is
+// checked against its bound before it is used.
+bool read_trace(LineReader& in, const std::string& name, Recording& out, std::string& error);
+// The same for the file at path (a directory is a read error).
+bool read_trace_file(const std::string& path, Recording& out, std::string& error);
 
 // The drawing state between calls: what a replay starts a pass from.
 struct State {
