@@ -1,6 +1,8 @@
 #include "bgi/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +64,22 @@ bool can_write_into(const std::string& dir, std::string& error) {
     ::close(fd);
     ::unlink(probe.c_str());
     return true;
+}
+
+Hold hold_folder(const std::string& dir, std::string& error) {
+    // Never closed: the lock goes with the process. The file stays, empty;
+    // removing it would let a third run lock a new file beside a held one.
+    const int fd = ::open((dir + "/.bgi-shots.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return Hold::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Hold::Held;
+    const int failure = errno;
+    ::close(fd);
+    if (failure == EWOULDBLOCK) return Hold::InUse;
+    error = std::strerror(failure);
+    return Hold::Failed;
 }
 
 }  // namespace bgi

@@ -15,4 +15,11 @@ bool write_png(const std::string& path, const Page& p, std::string& error);
 // sure test). On failure returns false and sets error to the reason.
 bool can_write_into(const std::string& dir, std::string& error);
 
+// Holds the folder dir for this process to the end, against a second run
+// writing its pictures over ours: a lock (flock) on the file .bgi-shots.lock
+// in it. InUse when another process holds it; Failed, with error set, when
+// the lock file cannot be made.
+enum class Hold { Held, InUse, Failed };
+Hold hold_folder(const std::string& dir, std::string& error);
+
 }  // namespace bgi
