@@ -7,7 +7,8 @@
 
 namespace bgi {
 
-// Writes p to path. On failure returns false and sets error to the reason.
+// Writes p to path, whole or not at all (under a temporary name beside it,
+// then renamed). On failure returns false and sets error to the reason.
 bool write_png(const std::string& path, const Page& p, std::string& error);
 
 // Whether pictures can be written into the folder dir: it exists and a file

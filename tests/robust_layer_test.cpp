@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,6 +157,58 @@ TEST(RobustLayer, ASecondRunGivenTheSameTraceOrShotsFolderIsRefused) {
     // Its pictures: the page of its pass, and the one the end shows no more.
     EXPECT_EQ(read_png(shots + "/000001.png").width, 800);
     EXPECT_FALSE(std::filesystem::exists(shots + "/000002.png"));
+}
+
+// A small file system of its own, filled up; unmounted when it goes.
+struct FullDisk {
+    std::string dir;
+    bool mounted = false;
+    explicit FullDisk(const std::string& at, const std::vector<std::string>& folders) : dir(at) {
+        mkdir(dir.c_str(), 0755);
+        mounted = mount("bgi-full", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted) return;
+        for (const std::string& f : folders) mkdir((dir + "/" + f).c_str(), 0755);
+        const int fd = open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const std::string block(4096, 'x');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        close(fd);
+    }
+    ~FullDisk() {
+        if (mounted) umount(dir.c_str());
+    }
+    // The names in a folder of it.
+    std::vector<std::string> names(const std::string& folder) const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/" + folder)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+// A picture on a full disk is reported and leaves nothing behind, neither a
+// truncated picture nor its temporary file: a page of BGI_SHOTS, a script's
+// shot and bgi-replay's pages. A disk is filled where the test may mount one.
+TEST(RobustLayer, APictureOnAFullDiskLeavesNothingBehind) {
+    const FullDisk disk(make_temp_dir() + "/full", {"shots", "shot", "pages"});
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    const std::string& d = disk.dir;
+
+    const RunResult shots = run_program("bezier_edit", "pass\n", {"BGI_SHOTS=" + d + "/shots"});
+    EXPECT_EQ(shots.status, 2);
+    EXPECT_EQ(shots.err, "BGI_SHOTS: cannot write " + d + "/shots/000001.png: No space left on device\n");
+    EXPECT_EQ(disk.names("shots"), std::vector<std::string>{".bgi-shots.lock"});
+
+    const RunResult shot = run_program("bezier_edit", "pass\nshot " + d + "/shot/a.png\n");
+    EXPECT_EQ(shot.status, 2);
+    EXPECT_EQ(shot.err, "BGI_SCRIPT: cannot write picture " + d + "/shot/a.png: No space left on device\n");
+    EXPECT_EQ(disk.names("shot"), std::vector<std::string>{});
+
+    // The trace of that run, back to its pictures on the full disk.
+    const RunResult pages = run_command(program_path("bgi-replay") + " " + shot.dir + "/trace --png " + d + "/pages");
+    EXPECT_EQ(pages.status, 2);
+    EXPECT_EQ(pages.err, "bgi-replay: cannot write " + d + "/pages/000001.png: No space left on device\n");
+    EXPECT_EQ(disk.names("pages"), std::vector<std::string>{});
 }
 
 // DISPLAY naming a display that is not there: SDL must not fall back to a
