@@ -92,6 +92,9 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
             out.calls.push_back(c);
         }
     } catch (const std::bad_alloc&) {
+        // What was read goes first, so that the message can be made.
+        out = Recording{};
+        args = {};
         error = "cannot read " + name + ": the memory ran out at line " + std::to_string(in.number());
         return false;
     }
