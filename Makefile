@@ -26,14 +26,17 @@ run:
 test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The six programs as a static site in build-web/, CMake's own files in
-# build-web/cmake. Debian's emscripten runs its JavaScript steps with node,
-# which finds Debian's acorn only through NODE_PATH.
+# The six programs as a static site in build-web/, CMake's own files beside
+# it in build-web-cmake/: the folder that serve-web serves holds the site
+# alone, not the cache with the builder's paths. A CMake tree left inside the
+# site by an older checkout goes. Debian's emscripten runs its JavaScript
+# steps with node, which finds Debian's acorn only through NODE_PATH.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	@sh cmake/install-deps.sh web
-	@$(WEB_ENV) emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DBGI_SITE_DIR=$(CURDIR)/build-web >/dev/null
-	@$(WEB_ENV) cmake --build build-web/cmake -j $(JOBS)
+	@rm -rf build-web/cmake
+	@$(WEB_ENV) emcmake cmake -S . -B build-web-cmake -DCMAKE_BUILD_TYPE=Release -DBGI_SITE_DIR=$(CURDIR)/build-web >/dev/null
+	@$(WEB_ENV) cmake --build build-web-cmake -j $(JOBS)
 
 # What runs on the browser tests' set-up outside ctest: the native build,
 # the site, puppeteer-core, and the settings of tests/web/harness.mjs.
@@ -53,10 +56,11 @@ bench-web-open: web-tools
 site-picture: web-tools
 	@$(WEB_TEST_ENV) node tests/web/site_picture.mjs web/site.png
 
-# The site on 127.0.0.1, on a free port unless WEB_PORT names one.
+# The site on 127.0.0.1, on a free port unless WEB_PORT names one (a port
+# that is taken stops it with status 2).
 WEB_PORT ?= 0
 serve-web: web
-	@cd build-web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+	@python3 cmake/serve.py build-web $(WEB_PORT)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -64,13 +68,15 @@ sanitize: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# Each program's fuzzer (and the script reader's) for FUZZ_SECONDS, in a clang build.
+# Each program's fuzzer (and the script and trace readers') for FUZZ_SECONDS,
+# in a clang build; FUZZERS="trace script" runs only those.
 FUZZ_SECONDS ?= 60
+FUZZERS ?=
 fuzz: deps
-	@JOBS=$(JOBS) sh fuzz/run.sh . build-fuzz $(FUZZ_SECONDS)
+	@JOBS=$(JOBS) sh fuzz/run.sh . build-fuzz $(FUZZ_SECONDS) $(FUZZERS)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-web
+	rm -rf $(BUILD) build-asan build-fuzz build-web build-web-cmake

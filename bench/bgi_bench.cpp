@@ -168,6 +168,26 @@ void BM_LargeQuad(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeQuad);
 
+// Polygons of seeded random corners over the page: their edges cross from
+// row to row all the time. One of 128,000 corners against 16 of 8,000 each
+// has the same edges and the same crossings a row in all; a fill that
+// costs in proportion to them (times a log) takes about as long for both.
+void fill_random(benchmark::State& state, int polygons, int corners) {
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> x(0, bgi::kWidth - 1), y(0, bgi::kHeight - 1);
+    std::vector<int> c(2 * static_cast<std::size_t>(polygons) * corners);
+    for (std::size_t k = 0; k < c.size(); k += 2) c[k] = x(rng), c[k + 1] = y(rng);
+    for (auto _ : state)
+        for (int i = 0; i < polygons; ++i)
+            bgi::fill_polygon(bgi::page(1), &c[2 * static_cast<std::size_t>(i) * corners], corners, 0x00FF00);
+    state.SetItemsProcessed(state.iterations() * polygons * corners);
+}
+
+void BM_RandomCorners1x128000(benchmark::State& state) { fill_random(state, 1, 128000); }
+BENCHMARK(BM_RandomCorners1x128000)->Unit(benchmark::kMillisecond);
+void BM_RandomCorners16x8000(benchmark::State& state) { fill_random(state, 16, 8000); }
+BENCHMARK(BM_RandomCorners16x8000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -59,9 +59,8 @@ bool capture(const std::function<void()>& setup, const std::function<void()>& sc
     }
     int status = 0;
     waitpid(child, &status, 0);
-    std::ifstream in(path);
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                    bgi::replay::read_trace(in, path, out, error) && !out.shows.empty();
+                    bgi::replay::read_trace_file(path, out, error) && !out.shows.empty();
     unlink(path);
     if (!ok && error.empty()) error = "the traced pass failed";
     return ok;

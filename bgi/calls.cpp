@@ -26,8 +26,8 @@ void apply(const Call& c, const int* corners, CallState& s, Page* pages) {
             break;
         case Call::Polygon: {
             // No corners given: the program passed none, and nothing was drawn.
-            const int n = c.a[2] < 2 * c.a[0] ? c.a[2] / 2 : c.a[0];
-            if (c.a[0] < 1 || n < 1) break;
+            const int n = c.a[2];
+            if (n < 1) break;
             const int* pts = corners + c.a[1];
             const std::uint32_t fill = s.fill_pattern == kEmptyFill ? 0u : colour_rgb(s.fill_colour);
             fill_polygon(pages[s.active], pts, n, fill);

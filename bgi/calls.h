@@ -20,7 +20,10 @@ namespace bgi {
 struct Call {
     enum Kind : std::uint8_t { ActivePage, VisualPage, Clear, Colour, FillStyle, Line, Rectangle, Polygon };
     Kind kind;
-    int a[4];  // the arguments; a polygon: a[0] = n, a[1] = offset of its corners, a[2] = ints given
+    // The arguments; a polygon: a[0] = its count as passed, a[1] = the offset
+    // of its corners in the pool, a[2] = how many of them it draws (the count,
+    // or the corners given when fewer; 0 for a count below 1).
+    int a[4];
 };
 
 // clearviewport, line, rectangle and fillpoly: the calls that change pixels.

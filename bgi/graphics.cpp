@@ -88,9 +88,9 @@ using namespace bgi;
 
 // ---- start-up ---------------------------------------------------------------
 
-// A trace or a shots folder that cannot be used stops the run here, with
-// status 2: nothing has been drawn yet, and the output asked for would not
-// come.
+// A trace or a shots folder that cannot be used, or that another run holds,
+// stops the run here, with status 2: nothing has been drawn yet, and the
+// output asked for would not come.
 void initwindow(int width, int height, Site) {
     State& s = state;
     if (const char* path = env("BGI_TRACE"); path && !trace().on() && !s.started && !trace().open(path))
@@ -103,6 +103,17 @@ void initwindow(int width, int height, Site) {
         std::fprintf(stderr, "BGI_SHOTS: cannot write into %s: %s\n", s.shots_dir, error.c_str());
         trace().flush();
         std::exit(2);
+    }
+    if (std::string error; s.shots_dir) {
+        const Hold hold = hold_folder(s.shots_dir, error);
+        if (hold != Hold::Held) {
+            if (hold == Hold::InUse)
+                std::fprintf(stderr, "BGI_SHOTS: %s is in use by another run\n", s.shots_dir);
+            else
+                std::fprintf(stderr, "BGI_SHOTS: cannot write into %s: %s\n", s.shots_dir, error.c_str());
+            trace().flush();
+            std::exit(2);
+        }
     }
 
     const std::string name = program_name();

@@ -66,9 +66,9 @@ void keep_polygon(int n, const int* points, Site at) {
     if (!in_pass) return;
     std::vector<int>& corners = building->corners;
     const int offset = static_cast<int>(corners.size());
-    const int given = points && n > 0 ? 2 * n : 0;
-    corners.insert(corners.end(), points, points + given);
-    record(Call{Call::Polygon, {n, offset, given, 0}}, at);
+    const int drawn = points && n > 0 ? n : 0;
+    corners.insert(corners.end(), points, points + 2 * drawn);
+    record(Call{Call::Polygon, {n, offset, drawn, 0}}, at);
 }
 
 // ---- the kept pass --------------------------------------------------------------
@@ -181,7 +181,7 @@ void kept_pass_json(std::string& out) {
         } else if (c.kind == Call::Polygon) {
             put_int(out, c.a[0]);
             if (c.a[2] > 0) out += ',';
-            put_ints(out, p.corners.data() + c.a[1], c.a[2]);
+            put_ints(out, p.corners.data() + c.a[1], 2 * c.a[2]);
         }
         out += ']';
         key(out, "colour");

@@ -14,4 +14,9 @@ bool can_write_into(const std::string&, std::string& error) {
     return false;
 }
 
+Hold hold_folder(const std::string&, std::string& error) {
+    error = "this build writes no PNG pictures";
+    return Hold::Failed;
+}
+
 }  // namespace bgi

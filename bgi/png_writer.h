@@ -7,12 +7,20 @@
 
 namespace bgi {
 
-// Writes p to path. On failure returns false and sets error to the reason.
+// Writes p to path, whole or not at all (under a temporary name beside it,
+// then renamed). On failure returns false and sets error to the reason.
 bool write_png(const std::string& path, const Page& p, std::string& error);
 
 // Whether pictures can be written into the folder dir: it exists and a file
 // can be made in it (one is made and removed at once, which is the only
 // sure test). On failure returns false and sets error to the reason.
 bool can_write_into(const std::string& dir, std::string& error);
+
+// Holds the folder dir for this process to the end, against a second run
+// writing its pictures over ours: a lock (flock) on the file .bgi-shots.lock
+// in it. InUse when another process holds it; Failed, with error set, when
+// the lock file cannot be made.
+enum class Hold { Held, InUse, Failed };
+Hold hold_folder(const std::string& dir, std::string& error);
 
 }  // namespace bgi

@@ -84,9 +84,11 @@ void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
         // Edges past their last row leave; those whose top row this is join.
         std::erase_if(active, [y](const Edge& e) { return e.bottom == y; });
         while (next < edges.size() && edges[next].top == y) active.push_back(edges[next++]);
-        // From one row to the next the order hardly changes: an insertion sort.
-        for (std::size_t i = 1; i < active.size(); ++i)
-            for (std::size_t k = i; k > 0 && active[k].x < active[k - 1].x; --k) std::swap(active[k], active[k - 1]);
+        // Sorted again only when two edges crossed between the rows, and
+        // then by std::sort: shifting each edge into place would cost the
+        // square of their number when many cross (many random corners).
+        const auto by_x = [](const Edge& a, const Edge& b) { return a.x < b.x; };
+        if (!std::is_sorted(active.begin(), active.end(), by_x)) std::sort(active.begin(), active.end(), by_x);
         // Inside lies between the first crossing and the second, the third
         // and the fourth, and so on.
         std::uint32_t* const row = p.px[y];

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bgi/text_lines.h"
+
 namespace bgi {
 
 namespace {
@@ -34,25 +36,16 @@ private:
 }  // namespace
 
 ParsedScript load_script(const std::string& path) {
-    std::string text;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0;
-    while (ok) {
-        char chunk[65536];
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        text.append(chunk, static_cast<size_t>(n));
-    }
-    if (!ok) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         ParsedScript result;
         result.error = path + ": cannot read script: " + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
         return result;
     }
+    LineReader in(fd, kLongestLine);
+    ParsedScript result = parse_script_lines(in, path);
     ::close(fd);
-    return parse_script(text, path);
+    return result;
 }
 
 std::unique_ptr<Backend> make_script_backend(std::vector<ScriptCommand> commands) {

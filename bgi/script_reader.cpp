@@ -2,6 +2,10 @@
 // into commands, and the commands carried out a kbhit() call at a time.
 #include "bgi/script_reader.h"
 
+#include <string_view>
+
+#include "bgi/text_lines.h"
+
 namespace bgi {
 
 namespace {
@@ -22,17 +26,9 @@ bool parse_number(const std::string& word, long long limit, long long& out) {
     return true;
 }
 
-std::vector<std::string> words_of(const std::string& line) {
+std::vector<std::string> words_of(std::string_view line) {
     std::vector<std::string> words;
-    std::string w;
-    for (char c : line) {
-        if (c == ' ' || c == '\t') {
-            if (!w.empty()) words.push_back(std::move(w)), w.clear();
-        } else {
-            w += c;
-        }
-    }
-    if (!w.empty()) words.push_back(std::move(w));
+    for (std::string_view w; next_word(line, w);) words.emplace_back(w);
     return words;
 }
 
@@ -73,33 +69,40 @@ std::string parse_line(const std::vector<std::string>& w, ScriptCommand& cmd) {
         cmd.path = w[1];
         return "";
     }
-    return "unknown command '" + verb + "'";
+    return "unknown command " + quoted(verb);
 }
 
 }  // namespace
 
-ParsedScript parse_script(const std::string& text, const std::string& name) {
+// A script's commands line by line, up to its first bad line.
+ParsedScript parse_script_lines(LineReader& in, const std::string& name) {
     ParsedScript result;
-    size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::string_view line; in.next(line);) {
         std::vector<std::string> w = words_of(line);
         if (w.empty() || w[0][0] == '#') continue;
         ScriptCommand cmd;
         cmd.kind = ScriptCommand::Key;
         std::string why = parse_line(w, cmd);
         if (!why.empty()) {
-            result.error = name + ":" + std::to_string(number) + ": " + why;
+            result.error = name + ":" + std::to_string(in.number()) + ": " + why;
             result.commands.clear();
             return result;
         }
         result.commands.push_back(std::move(cmd));
     }
+    if (in.too_long()) {
+        result.error = name + ":" + std::to_string(in.number()) + ": " + in.error();
+        result.commands.clear();
+    } else if (!in.error().empty()) {
+        result.error = name + ": cannot read script: " + in.error();
+        result.commands.clear();
+    }
     return result;
+}
+
+ParsedScript parse_script(const std::string& text, const std::string& name) {
+    LineReader in(text);
+    return parse_script_lines(in, name);
 }
 
 bool ScriptPlayer::play(InputSink& sink) {

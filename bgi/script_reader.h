@@ -1,8 +1,9 @@
 // script_reader.h - the script language of BGI_SCRIPT, read and played.
 //
-// One command a line, words separated by blanks or tabs, a CR before the
-// line end ignored; blank lines and lines whose first word starts with `#`
-// are skipped; line numbers count every line. down/move/up/dblclick X Y
+// One command a line, by the line and word rules of text_lines.h (a CR
+// before the line end ignored, an indented line read); blank lines and
+// lines whose first word starts with `#` are skipped; line numbers count
+// every line. down/move/up/dblclick X Y
 // (0..65535), key, close, pass [N] (N >= 1), shot FILE. The scripted run
 // and the web page read scripts with this one reader, and play them with
 // this one player: a kbhit() call carries out lines up to the next `pass`,
@@ -29,9 +30,13 @@ struct ParsedScript {
     std::string error;  // "FILE:LINE: ..." or "FILE: cannot read script: ..."; empty when fine
 };
 
+class LineReader;
+
 // Parses script text; `name` is the file name used in error messages. On a
 // malformed line, no commands and the error of the first such line.
 ParsedScript parse_script(const std::string& text, const std::string& name);
+// The same, of the lines a reader gives (a file as it is read).
+ParsedScript parse_script_lines(LineReader& in, const std::string& name);
 
 // Carries out a script's commands, a kbhit() call at a time.
 class ScriptPlayer {

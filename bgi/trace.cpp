@@ -1,6 +1,8 @@
 #include "bgi/trace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -47,10 +49,29 @@ constinit Trace the_trace;
 
 bool Trace::open(const char* path) {
     path_ = path;
-    fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Not truncated before it is held: another run may be writing it.
+    fd_ = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", path, std::strerror(errno));
         return false;
+    }
+    // A file is this run's alone (an advisory lock, held to the end): two
+    // runs' lines interleaved would replay as neither. A device such as
+    // /dev/null is anyone's.
+    struct stat st;
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            std::fprintf(stderr, "BGI_TRACE: %s is in use by another run\n", path);
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        if (::ftruncate(fd_, 0) != 0) {
+            std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", path, std::strerror(errno));
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
     }
     trace_fd = fd_;
     std::atexit(at_exit);

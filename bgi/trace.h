@@ -13,8 +13,9 @@ namespace bgi {
 
 class Trace {
 public:
-    // Opens path for writing (truncating it). Reports, stays off and returns
-    // false on failure.
+    // Opens path for writing, holds it (a regular file: flock, so that a
+    // second run given the same one is refused) and truncates it. Reports,
+    // stays off and returns false on failure.
     bool open(const char* path);
     bool on() const { return fd_ >= 0; }
     // Whether a write to the opened file failed.

@@ -1,13 +1,17 @@
 #!/bin/sh
-# run.sh SOURCE BUILD SECONDS - configures and builds the fuzzers with clang++
-# in BUILD, then runs each one for SECONDS, seeded from its program's demo
-# script and the regression cases in tests/fuzz_cases/. A crash, a sanitizer
+# run.sh SOURCE BUILD SECONDS [NAME...] - configures and builds the fuzzers
+# with clang++ in BUILD, then runs each one named (all of them unless some
+# are: bezier_edit ... bezier_surface, script, trace) for SECONDS, seeded
+# from its program's demo script (the trace reader: a trace of every call)
+# and the regression cases in tests/fuzz_cases/. A crash, a sanitizer
 # report, a leak or a pass past the time bound stops with the failing input
-# saved under BUILD/findings; copy it into tests/fuzz_cases/<program>/.
+# saved under BUILD/findings; copy it into tests/fuzz_cases/<name>/.
 set -e
 src=$(cd "$1" && pwd)
 build=$2
 seconds=${3:-60}
+if [ $# -gt 3 ]; then shift 3; else set --; fi
+names=${*:-bezier_edit bezier_mirror drag_overlap bspline_edit surface_view bezier_surface script trace}
 jobs=${JOBS:-4}
 command -v clang++ >/dev/null || { echo "clang++ is not installed (cmake/install-deps.sh installs it)" >&2; exit 77; }
 cmake -S "$src" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -15,24 +19,33 @@ cmake -S "$src" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelW
 cmake --build "$build" -j "$jobs" --target fuzzers >/dev/null
 mkdir -p "$build/findings"
 failed=0
-for name in bezier_edit bezier_mirror drag_overlap bspline_edit surface_view bezier_surface script; do
+for name in $names; do
+    [ -x "$build/bin/${name}_fuzzer" ] || { echo "no fuzzer named $name" >&2; failed=1; continue; }
     corpus="$build/corpus/$name"
     cases="$src/tests/fuzz_cases/$name"
     [ -d "$cases" ] || cases=
     mkdir -p "$corpus"
-    if [ "$name" = script ]; then
-        for s in "$src"/*/demo/*.script; do cp "$s" "$corpus/"; done
-    else
-        "$build/bin/fuzz_seed" "$(ls "$src"/*/demo/"$name".script)" "$corpus/demo"
-    fi
+    dict=
+    case $name in
+        script) for s in "$src"/*/demo/*.script; do cp "$s" "$corpus/"; done ;;
+        trace)
+            printf '%s\n' "initwindow 800 600" "registermousehandler 513" "event 513 10 20" "kbhit 0" \
+                "setactivepage 1" "clearviewport" "setcolor 15" "setfillstyle 1 67109119" \
+                "line 300 590 300 10" "rectangle 298 498 302 502" "fillpoly 4 489 286 502 285 502 314 489 313" \
+                "setvisualpage 1" >"$corpus/every_call"
+            dict=-dict="$src/fuzz/trace.dict" ;;
+        *) "$build/bin/fuzz_seed" "$(ls "$src"/*/demo/"$name".script)" "$corpus/demo" ;;
+    esac
     log="$build/findings/$name.log"
     status=0
-    "$build/bin/${name}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 -detect_leaks=1 \
+    "$build/bin/${name}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 -detect_leaks=1 $dict \
         -artifact_prefix="$build/findings/$name-" "$corpus" $cases >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     worst=$(grep "passes, worst" "$log" | tail -n 1 | sed 's/^[^:]*: //')
+    # The last status line: coverage, features and the corpus at the end.
+    last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 | sed -n 's/.*\(cov: [0-9]*\).*\(ft: [0-9]*\).*\(corp: [^ ]*\).*/\1 \2 \3/p')
     if [ "$status" = 0 ]; then
-        echo "$name: ${runs:-?} runs in ${seconds}s${worst:+; $worst}"
+        echo "$name: ${runs:-?} runs in ${seconds}s${last:+; $last}${worst:+; $worst}"
     else
         failed=1
         echo "$name: FAILED (status $status); log $log; input:" $(ls "$build/findings/$name-"* 2>/dev/null) >&2

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <string>
 
@@ -208,10 +207,9 @@ TEST(KeptPass, SurfaceViewPrefixesEqualItsTraceCut) {
     bgi::trace().flush();
     const Page shown = bgi::page(1);
 
-    std::ifstream in(path);
     bgi::replay::Recording r;
     std::string error;
-    ASSERT_TRUE(bgi::replay::read_trace(in, path, r, error)) << error;
+    ASSERT_TRUE(bgi::replay::read_trace_file(path, r, error)) << error;
     ASSERT_GE(r.shows.size(), 2u);
     // The kept pass: from the last setactivepage to the last setvisualpage.
     std::size_t begin = r.shows[r.shows.size() - 2] + 1;

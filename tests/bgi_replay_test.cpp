@@ -170,4 +170,107 @@ TEST(Replay, BadTracesPassesAndFoldersAreClearErrors) {
     }
 }
 
+// Hostile traces, each written here: every one ends with its stated line
+// and status, never a crash, an abort or a sanitizer's report (which would
+// add to stderr), and a trace that cannot be read is never a success.
+TEST(Replay, HostileTracesGiveTheirMessageAndStatus) {
+    const std::string dir = make_temp_dir(), out = dir + "/out";
+    const std::string extremes =
+        "rectangle -2147483648 -2147483648 2147483647 2147483647\n"
+        "line -2147483648 -2147483648 2147483647 2147483647\nline 2147483647 -2147483648 -2147483648 2147483647\n"
+        "fillpoly 3 -2147483648 -2147483648 2147483647 0 0 2147483647\n"
+        "rectangle 2147483647 2147483647 -2147483648 -2147483648\nsetvisualpage 0\n";
+    const std::string truncated = "1 polygon was traced with only its first corners\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string args;  // after the trace
+        int status;
+        std::string err;   // after "bgi-replay: "; "" for none
+    } cases[] = {
+        {"count past int's half", "fillpoly 1073741824 0 0 799 0 400 599\nsetvisualpage 0\n", "--png " + out, 0, truncated},
+        {"count past int's half, timed", "fillpoly 1073741824 0 0 799 0 400 599\nsetvisualpage 0\n", "--time 1 --repeat 2",
+         0, truncated},
+        {"count at int's top", "fillpoly 2147483647 0 0 799 0 400 599\nsetvisualpage 0\n", "--time 1 --repeat 2", 0,
+         truncated},
+        {"count at int's bottom", "fillpoly -2147483648 0 0 799 0 400 599\nsetvisualpage 0\n", "--png " + out, 0, ""},
+        {"extreme shapes", extremes, "--png " + out, 0, ""},
+        {"extreme shapes, timed", extremes, "--time 1 --repeat 2", 0, ""},
+        {"past int", "setcolor 2147483648\n", "--png " + out, 2,
+         "T:1: arguments must be integers from -2147483648 to 2147483647, not '2147483648'\n"},
+        {"escape sequences", "setcolor 4\n\x1b]0;owned\x07\x1b[31m 1\n", "--png " + out, 2,
+         "T:2: unknown call '\\x1b]0;owned\\x07\\x1b[31m'\n"},
+        {"a NUL", std::string("line 1 2 3 4\nab\0cd 1\n", 21), "--png " + out, 2, "T:2: unknown call 'ab\\0cd'\n"},
+        {"not UTF-8, and a C1 control", "setcolor 1\nsetcolor \xff\xc2\x9b" "2J\n", "--png " + out, 2,
+         "T:2: arguments must be integers from -2147483648 to 2147483647, not '\\xff\\xc2\\x9b2J'\n"},
+        {"UTF-8 shown as it is", "\xc3\xa7izgi 1\n", "--png " + out, 2, "T:1: unknown call '\xc3\xa7izgi'\n"},
+        {"a long word", std::string(100000, 'x') + "\n", "--png " + out, 2,
+         "T:1: unknown call '" + std::string(32, 'x') + "'...\n"},
+        {"a line past the bound", "setcolor 1\n" + std::string(2 << 20, '7') + "\n", "--png " + out, 2,
+         "T:2: a line longer than 1048576 bytes\n"},
+        {"a CR alone", "setcolor 1\rline 1 2 3 4\n", "--png " + out, 2,
+         "T:1: arguments must be integers from -2147483648 to 2147483647, not '1\\x0dline'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir + "/T", std::ios::binary) << c.text;
+        const RunResult o = run_command("cd '" + dir + "' && " + program_path("bgi-replay") + " T " + c.args);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_EQ(o.err, c.err.empty() ? "" : "bgi-replay: " + c.err);
+    }
+    // Files that are no trace: the reason, with status 2.
+    const struct {
+        std::string path, err;
+    } files[] = {
+        {dir, "cannot read " + dir + ": Is a directory\n"},
+        {"/dev/zero", "/dev/zero:1: a line longer than 1048576 bytes\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        const RunResult o = replay(f.path + " --png " + out);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "bgi-replay: " + f.err);
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+// The polygon whose count is past int's half draws the corners it has, and
+// a trace mailed from another system (CRLF) or indented reads as it was.
+TEST(Replay, HugeCountsCrlfAndIndentedLinesDrawWhatTheySay) {
+    const std::string dir = make_temp_dir();
+    const struct {
+        const char* name;
+        std::string text;
+        int x, y;
+        std::uint32_t rgb;
+    } cases[] = {
+        {"huge count", "fillpoly 1073741824 0 0 799 0 400 599\nsetvisualpage 0\n", 400, 100, 0xFFFFFF},
+        {"huge count, outside", "fillpoly 1073741824 0 0 799 0 400 599\nsetvisualpage 0\n", 100, 500, 0x000000},
+        {"CRLF", "setcolor 4\r\nline 0 0 799 599\r\nsetvisualpage 0\r\n", 0, 0, 0xFF0000},
+        {"indented", "  setcolor 4\n\tline 0 0 799 599\n setvisualpage 0\n", 799, 599, 0xFF0000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = make_temp_dir();
+        std::ofstream(dir + "/t", std::ios::binary) << c.text;
+        const RunResult o = replay(dir + "/t --png " + out);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, "1 page written to " + out + "\n");
+        EXPECT_PIXEL(read_png(shot(out, 1)), c.x, c.y, c.rgb);
+    }
+}
+
+#ifndef ROBUST_SANITIZED
+// The memory used up while reading (an endless trace under a limit) is an
+// error naming the file, not a success with what was read. The sanitizers
+// reserve more address space than any such limit allows.
+TEST(Replay, MemoryUsedUpWhileReadingIsAnError) {
+    const RunResult o = run_command("yes 'setcolor 0' | (ulimit -v 200000; exec " + program_path("bgi-replay") +
+                                    " /dev/stdin --png out)");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.rfind("bgi-replay: cannot read /dev/stdin: the memory ran out at line ", 0), 0u) << o.err;
+    EXPECT_EQ(o.out, "");
+}
+#endif
+
 }  // namespace

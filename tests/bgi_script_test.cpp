@@ -110,7 +110,7 @@ TEST(Script, LinesAreWordsCommentsAndCarriageReturns) {
 }
 
 TEST(Script, MalformedLinesStopTheRunNamingFileAndLine) {
-    const struct { const char* script; int line; const char* words; } cases[] = {
+    const struct { std::string script; int line; std::string words; } cases[] = {
         {"pass\njump 1 2\n", 2, "unknown command 'jump'"},
         {"# c\n\ndown 1\n", 3, "'down' takes 2 coordinates"},
         {"move 1 2 3\n", 1, "'move' takes 2 coordinates"},
@@ -126,9 +126,13 @@ TEST(Script, MalformedLinesStopTheRunNamingFileAndLine) {
         {"shot\n", 1, "'shot' takes one file name"},
         {"shot a b\n", 1, "'shot' takes one file name"},
         {"DOWN 1 2\n", 1, "unknown command 'DOWN'"},
+        // What a message echoes is escaped and cut; a line has a bound.
+        {"pass\n\x1b]0;owned\x07 1\n", 2, "unknown command '\\x1b]0;owned\\x07'\n"},
+        {std::string(100, 'y') + "\n", 1, "unknown command '" + std::string(32, 'y') + "'...\n"},
+        {"pass\n" + std::string(2 << 20, 'z') + "\n", 2, "a line longer than 1048576 bytes\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.script.substr(0, 40));
         RunResult r = probe(c.script);
         EXPECT_EQ(r.status, 2);
         std::string prefix = r.dir + "/script:" + std::to_string(c.line) + ": ";

@@ -77,6 +77,7 @@ TEST(RasterPaths, FillsFollowTheRulePixelByPixel) {
         {"thin quads", 1500, -20, 820, 0, 4, 4},
         {"page-sized", 30, -60, 860, 0, 3, 12},
         {"many corners", 20, -60, 860, 0, 9, 64},
+        {"hundreds of corners, crossing from row to row", 4, -60, 860, 0, 150, 250},
         {"far", 30, -100000000, 100000000, 0, 3, 8},
         {"at the narrow bound", 30, (1 << 28) - 2000, (1 << 28) + 2000, 0, 3, 6},
         {"huge", 30, INT32_MIN, INT32_MAX, 0, 3, 8},

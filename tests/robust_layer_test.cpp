@@ -4,10 +4,15 @@
 // status 2, never a hang.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -98,6 +103,112 @@ TEST(RobustLayer, AnOutputThatFailsLaterIsReportedAndTheRunEndsWithStatus2) {
             }
         }
     }
+}
+
+// Whether another process holds path's advisory lock.
+bool held_elsewhere(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
+// Two runs given one trace, or one shots folder: the second is refused at
+// initwindow, naming which, with status 2, and the first's outputs are its
+// own. The first run reads its script from a pipe, so that it holds both
+// outputs and waits in initwindow, before its first pass, until it is fed.
+TEST(RobustLayer, ASecondRunGivenTheSameTraceOrShotsFolderIsRefused) {
+    const std::string dir = make_temp_dir(), first = dir + "/first", shots = dir + "/shots";
+    const std::string trace = dir + "/trace", script = dir + "/script";
+    mkdir(first.c_str(), 0755);
+    mkdir(shots.c_str(), 0755);
+    ASSERT_EQ(mkfifo(script.c_str(), 0644), 0);
+    const pid_t holder = start_program("bezier_edit", first, {"BGI_SCRIPT=" + script, "BGI_TRACE=" + trace,
+                                                              "BGI_SHOTS=" + shots});
+    for (int i = 0; i < 1000 && !(held_elsewhere(trace) && held_elsewhere(shots + "/.bgi-shots.lock")); ++i)
+        usleep(10000);
+    ASSERT_TRUE(held_elsewhere(trace));
+
+    const RunResult on_trace = run_program("drag_overlap", "pass\n", {"BGI_TRACE=" + trace});
+    EXPECT_EQ(on_trace.status, 2);
+    EXPECT_EQ(on_trace.err, "BGI_TRACE: " + trace + " is in use by another run\n");
+    const RunResult on_shots = run_program("drag_overlap", "pass\n", {"BGI_SHOTS=" + shots});
+    EXPECT_EQ(on_shots.status, 2);
+    EXPECT_EQ(on_shots.err, "BGI_SHOTS: " + shots + " is in use by another run\n");
+    EXPECT_EQ(on_shots.trace, std::vector<std::string>{"initwindow 800 600"});
+
+    // The first run goes on: one pass, then the end of its script.
+    const int fd = open(script.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string text = "down 300 300\npass\n";
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::ifstream in(trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "initwindow 800 600");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "initwindow 800 600"), 1);
+    EXPECT_EQ(lines.back(), "kbhit 1");
+    // Its pictures: the page of its pass, and the one the end shows no more.
+    EXPECT_EQ(read_png(shots + "/000001.png").width, 800);
+    EXPECT_FALSE(std::filesystem::exists(shots + "/000002.png"));
+}
+
+// A small file system of its own, filled up; unmounted when it goes.
+struct FullDisk {
+    std::string dir;
+    bool mounted = false;
+    explicit FullDisk(const std::string& at, const std::vector<std::string>& folders) : dir(at) {
+        mkdir(dir.c_str(), 0755);
+        mounted = mount("bgi-full", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted) return;
+        for (const std::string& f : folders) mkdir((dir + "/" + f).c_str(), 0755);
+        const int fd = open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const std::string block(4096, 'x');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        close(fd);
+    }
+    ~FullDisk() {
+        if (mounted) umount(dir.c_str());
+    }
+    // The names in a folder of it.
+    std::vector<std::string> names(const std::string& folder) const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir + "/" + folder)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+// A picture on a full disk is reported and leaves nothing behind, neither a
+// truncated picture nor its temporary file: a page of BGI_SHOTS, a script's
+// shot and bgi-replay's pages. A disk is filled where the test may mount one.
+TEST(RobustLayer, APictureOnAFullDiskLeavesNothingBehind) {
+    const FullDisk disk(make_temp_dir() + "/full", {"shots", "shot", "pages"});
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    const std::string& d = disk.dir;
+
+    const RunResult shots = run_program("bezier_edit", "pass\n", {"BGI_SHOTS=" + d + "/shots"});
+    EXPECT_EQ(shots.status, 2);
+    EXPECT_EQ(shots.err, "BGI_SHOTS: cannot write " + d + "/shots/000001.png: No space left on device\n");
+    EXPECT_EQ(disk.names("shots"), std::vector<std::string>{".bgi-shots.lock"});
+
+    const RunResult shot = run_program("bezier_edit", "pass\nshot " + d + "/shot/a.png\n");
+    EXPECT_EQ(shot.status, 2);
+    EXPECT_EQ(shot.err, "BGI_SCRIPT: cannot write picture " + d + "/shot/a.png: No space left on device\n");
+    EXPECT_EQ(disk.names("shot"), std::vector<std::string>{});
+
+    // The trace of that run, back to its pictures on the full disk.
+    const RunResult pages = run_command(program_path("bgi-replay") + " " + shot.dir + "/trace --png " + d + "/pages");
+    EXPECT_EQ(pages.status, 2);
+    EXPECT_EQ(pages.err, "bgi-replay: cannot write " + d + "/pages/000001.png: No space left on device\n");
+    EXPECT_EQ(disk.names("pages"), std::vector<std::string>{});
 }
 
 // DISPLAY naming a display that is not there: SDL must not fall back to a

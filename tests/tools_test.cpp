@@ -1,8 +1,18 @@
 // The commands around the programs: `make run` with a name that is not one
-// of the six, and a benchmark's window mode with a scene it does not have.
+// of the six, a benchmark's window mode with a scene it does not have, and
+// the server of `make serve-web`.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/support/run.h"
@@ -68,5 +78,79 @@ TEST(BenchWindow, AnUnknownSceneIsNamedWithTheScenesEvenWithoutADisplay) {
     }
 }
 #endif
+
+// The first line of the answer to a raw request on 127.0.0.1:port.
+std::string status_line(int port, const std::string& request) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    // A server that does not answer fails the case, not the whole run.
+    const timeval wait = {10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+        char chunk[4096];
+        for (ssize_t n; answer.find("\r\n") == std::string::npos && (n = read(fd, chunk, sizeof chunk)) > 0;)
+            answer.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+// make serve-web's server on the site that make web built: the site's files
+// and nothing of CMake's, odd requests answered without a traceback, and a
+// port that is taken refused with status 2.
+TEST(ServeWeb, ServesTheSiteAloneAndAnswersOddRequestsWithoutATraceback) {
+    const std::string source = BGI_SOURCE_DIR, site = source + "/build-web";
+    if (!std::filesystem::exists(site + "/index.html")) GTEST_SKIP() << "no site in " << site << ": make web";
+    const std::string dir = make_temp_dir();
+    const std::string serve = "python3 '" + source + "/cmake/serve.py' '" + site + "' ";
+    const pid_t server = fork();
+    if (server == 0) {
+        const std::string line = "exec " + serve + "0 >'" + dir + "/out' 2>'" + dir + "/err'";
+        execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
+        _exit(127);
+    }
+    // Its first line names the port it took.
+    int port = 0;
+    for (int i = 0; i < 100 && port == 0; ++i) {
+        usleep(50000);
+        std::ifstream out(dir + "/out");
+        std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("http://127.0.0.1:");
+        if (at != std::string::npos) port = std::atoi(text.c_str() + at + 17);
+    }
+    ASSERT_GT(port, 0);
+    const struct {
+        std::string request, status;
+    } cases[] = {
+        {"GET / HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK"},
+        {"GET /bezier_edit.wasm HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK"},
+        {"GET /cmake/CMakeCache.txt HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not found"},
+        {"GET /compile_commands.json HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not found"},
+        {"GET /%00 HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not found"},
+        {"GET /%ff HTTP/1.0\r\n\r\n", "HTTP/1.0 400 Bad request"},
+        {"GET /../Makefile HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not found"},
+        {"GET /%2e%2e/README.md HTTP/1.0\r\n\r\n", "HTTP/1.0 404 Not found"},
+        {"BREW / HTTP/1.0\r\n\r\n", "HTTP/1.0 501 Unsupported method ('BREW')"},
+        {std::string("GET / HTTP/1.0\r\nHost: \xff") + '\0' + "\r\n\r\n", "HTTP/1.0 200 OK"},
+        {"GET / HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(status_line(port, c.request), c.status) << c.request;
+
+    const RunResult taken = run_command(serve + std::to_string(port));
+    EXPECT_EQ(taken.status, 2);
+    EXPECT_EQ(taken.err, "serve-web: port " + std::to_string(port) +
+                             " on 127.0.0.1 is taken; give another with WEB_PORT=N, or WEB_PORT=0 for a free one\n");
+
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    std::ifstream err(dir + "/err");
+    const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log.find("Traceback"), std::string::npos) << log;
+}
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -99,9 +98,7 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options o;
     std::string error;
     if (!read_options(argc, argv, o, error)) {
@@ -113,13 +110,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::ifstream in(o.trace);
-    if (!in) {
-        std::fprintf(stderr, "bgi-replay: cannot read %s: %s\n", o.trace.c_str(), std::strerror(errno));
-        return 2;
-    }
     Recording r;
-    if (!read_trace(in, o.trace, r, error)) {
+    if (!read_trace_file(o.trace, r, error)) {
         std::fprintf(stderr, "bgi-replay: %s\n", error.c_str());
         return 2;
     }
@@ -142,4 +134,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     return time_pass(r, pass, o.repeat);
+}
+
+}  // namespace
+
+// A report that cannot be written (standard output on a full disk) fails
+// the run too.
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "bgi-replay: cannot write the standard output: %s\n", std::strerror(errno));
+        return 2;
+    }
+    return status;
 }

@@ -1,7 +1,14 @@
 #include "bgi/replay/recording.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstring>
+#include <new>
 
 namespace bgi::replay {
 
@@ -24,58 +31,78 @@ constexpr Known kKnown[] = {
 
 }  // namespace
 
-bool read_trace(std::istream& in, const std::string& name, Recording& out, std::string& error) {
-    std::string text;
+bool read_trace(LineReader& in, const std::string& name, Recording& out, std::string& error) {
     std::vector<long long> args;
-    for (long long number = 1; std::getline(in, text); ++number) {
-        auto fail = [&](const std::string& why) {
-            error = name + ":" + std::to_string(number) + ": " + why;
-            return false;
-        };
-        const char* p = text.data();
-        const char* end = p + text.size();
-        const char* word_end = static_cast<const char*>(std::memchr(p, ' ', text.size()));
-        if (!word_end) word_end = end;
-        const std::string_view word(p, static_cast<size_t>(word_end - p));
-        if (word.empty()) continue;
-        const Known* known = nullptr;
-        for (const Known& k : kKnown)
-            if (word == k.name) known = &k;
-        if (!known) return fail("unknown call '" + std::string(word) + "'");
-        if (known->kind < 0) continue;
+    std::string_view line;
+    auto fail = [&](const std::string& why) {
+        error = name + ":" + std::to_string(in.number()) + ": " + why;
+        return false;
+    };
+    try {
+        while (in.next(line)) {
+            std::string_view rest = line, word;
+            if (!next_word(rest, word)) continue;
+            const Known* known = nullptr;
+            for (const Known& k : kKnown)
+                if (word == k.name) known = &k;
+            if (!known) return fail("unknown call " + quoted(word));
+            if (known->kind < 0) continue;
 
-        args.clear();
-        for (p = word_end; p < end;) {
-            if (*p != ' ') return fail("arguments must be integers separated by one blank");
-            long long v;
-            auto [next, ec] = std::from_chars(p + 1, end, v);
-            if (ec != std::errc() || v < INT32_MIN || v > INT32_MAX)
-                return fail("arguments must be integers separated by one blank");
-            args.push_back(v);
-            p = next;
-        }
-        if (known->args >= 0 && static_cast<int>(args.size()) != known->args)
-            return fail("'" + std::string(word) + "' takes " + std::to_string(known->args) +
-                        (known->args == 1 ? " argument" : " arguments"));
+            args.clear();
+            for (std::string_view arg; next_word(rest, arg);) {
+                long long v;
+                const char* const end = arg.data() + arg.size();
+                const auto [next, ec] = std::from_chars(arg.data(), end, v);
+                if (ec != std::errc() || next != end || v < INT_MIN || v > INT_MAX)
+                    return fail("arguments must be integers from -2147483648 to 2147483647, not " + quoted(arg));
+                args.push_back(v);
+            }
+            if (known->args >= 0 && static_cast<long long>(args.size()) != known->args)
+                return fail("'" + std::string(word) + "' takes " + std::to_string(known->args) +
+                            (known->args == 1 ? " argument" : " arguments"));
 
-        Call c{};
-        c.kind = static_cast<Call::Kind>(known->kind);
-        if (c.kind == Call::Polygon) {
-            if (args.empty()) return fail("'fillpoly' needs its count");
-            c.a[0] = static_cast<int>(args[0]);
-            c.a[1] = static_cast<int>(out.corners.size());
-            // Corners in whole pairs; the layer traces at most 2048 of them.
-            const std::size_t given = (args.size() - 1) & ~std::size_t{1};
-            c.a[2] = static_cast<int>(given);
-            for (std::size_t i = 1; i <= given; ++i) out.corners.push_back(static_cast<int>(args[i]));
-            if (c.a[0] > 0 && given > 0 && given < 2 * static_cast<std::size_t>(c.a[0])) ++out.truncated_polygons;
-        } else {
-            for (std::size_t i = 0; i < args.size(); ++i) c.a[i] = static_cast<int>(args[i]);
+            Call c{};
+            c.kind = static_cast<Call::Kind>(known->kind);
+            if (c.kind == Call::Polygon) {
+                if (args.empty()) return fail("'fillpoly' needs its count");
+                // In 64 bits: the count may be anything an int holds, the
+                // corners in whole pairs as many as the line holds (the
+                // layer traces at most 2048 of them).
+                const long long count = args[0];
+                const long long given = static_cast<long long>(args.size() - 1) / 2;
+                const long long drawn = count < 1 ? 0 : std::min(count, given);
+                if (static_cast<long long>(out.corners.size()) + 2 * drawn > INT_MAX)
+                    return fail("more corners than one replay holds (" + std::to_string(INT_MAX / 2) + ")");
+                c.a[0] = static_cast<int>(count);
+                c.a[1] = static_cast<int>(out.corners.size());
+                c.a[2] = static_cast<int>(drawn);
+                out.corners.insert(out.corners.end(), args.begin() + 1, args.begin() + 1 + 2 * drawn);
+                if (count > 0 && given > 0 && given < count) ++out.truncated_polygons;
+            } else {
+                for (std::size_t i = 0; i < args.size(); ++i) c.a[i] = static_cast<int>(args[i]);
+            }
+            if (c.kind == Call::VisualPage) out.shows.push_back(out.calls.size());
+            out.calls.push_back(c);
         }
-        if (c.kind == Call::VisualPage) out.shows.push_back(out.calls.size());
-        out.calls.push_back(c);
+    } catch (const std::bad_alloc&) {
+        // What was read goes first, so that the message can be made.
+        out = Recording{};
+        args = {};
+        error = "cannot read " + name + ": the memory ran out at line " + std::to_string(in.number());
+        return false;
     }
+    if (in.too_long()) return fail(in.error());
+    if (!in.error().empty()) return error = "cannot read " + name + ": " + in.error(), false;
     return true;
+}
+
+bool read_trace_file(const std::string& path, Recording& out, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return error = "cannot read " + path + ": " + std::strerror(errno), false;
+    LineReader in(fd, kLongestLine);
+    const bool ok = read_trace(in, path, out, error);
+    ::close(fd);
+    return ok;
 }
 
 Tally tally(const Recording& r, std::size_t begin, std::size_t end) {

@@ -12,12 +12,12 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <vector>
 
 #include "bgi/calls.h"
 #include "bgi/page.h"
+#include "bgi/text_lines.h"
 
 namespace bgi::replay {
 
@@ -30,8 +30,13 @@ struct Recording {
     long long truncated_polygons = 0; // traced with fewer corners than their count
 };
 
-// Reads a trace; false with error "NAME:LINE: reason" on a line it cannot read.
-bool read_trace(std::istream& in, const std::string& name, Recording& out, std::string& error);
+// Reads a trace's lines; false with error "NAME:LINE: reason" on a line it
+// cannot read, or "cannot read NAME: reason" when the reading fails (a read
+// error, a line past kLongestLine, the memory used up). Every count is
+// checked against its bound before it is used.
+bool read_trace(LineReader& in, const std::string& name, Recording& out, std::string& error);
+// The same for the file at path (a directory is a read error).
+bool read_trace_file(const std::string& path, Recording& out, std::string& error);
 
 // The drawing state between calls: what a replay starts a pass from.
 using State = CallState;

@@ -30,7 +30,7 @@ bool SdlReference::open(const Recording& r, std::string& error) {
     }
     int most = 0;
     for (const Call& c : r.calls)
-        if (c.kind == Call::Polygon) most = std::max(most, std::min(c.a[0], c.a[2] / 2));
+        if (c.kind == Call::Polygon) most = std::max(most, c.a[2]);
     vertices_.resize(sizeof(SDL_Vertex) * std::max(most, 1));
     indices_.resize(3 * std::max(most - 2, 1));
     points_.resize(2 * (most + 1));
@@ -56,14 +56,20 @@ void SdlReference::draw(const Recording& r, std::size_t begin, std::size_t end, 
                 break;
             case Call::Rectangle: {
                 set_colour(renderer_, colour_rgb(s.colour));
-                const SDL_Rect rect = {std::min(c.a[0], c.a[2]), std::min(c.a[1], c.a[3]),
-                                       std::abs(c.a[2] - c.a[0]) + 1, std::abs(c.a[3] - c.a[1]) + 1};
+                // SDL_Rect holds a width, which two far corners overflow:
+                // corners off the surface move to just outside it, where
+                // the edges through them still draw nothing.
+                const int left = std::clamp(std::min(c.a[0], c.a[2]), -1, kWidth);
+                const int right = std::clamp(std::max(c.a[0], c.a[2]), -1, kWidth);
+                const int top = std::clamp(std::min(c.a[1], c.a[3]), -1, kHeight);
+                const int bottom = std::clamp(std::max(c.a[1], c.a[3]), -1, kHeight);
+                const SDL_Rect rect = {left, top, right - left + 1, bottom - top + 1};
                 SDL_RenderDrawRect(renderer_, &rect);
                 break;
             }
             case Call::Polygon: {
-                const int n = c.a[2] < 2 * c.a[0] ? c.a[2] / 2 : c.a[0];
-                if (c.a[0] < 1 || n < 1) break;
+                const int n = c.a[2];
+                if (n < 1) break;
                 const int* pts = r.corners.data() + c.a[1];
                 const std::uint32_t fill = s.fill_pattern == 0 ? 0u : colour_rgb(s.fill_colour);
                 const SDL_Color colour = {static_cast<Uint8>(fill >> 16), static_cast<Uint8>(fill >> 8),

@@ -1,0 +1,65 @@
+// text_lines.h - the line and word rules the layer's two readers share: the
+// script (BGI_SCRIPT) and the trace read back by bgi-replay.
+//
+// - A line ends at '\n'; a '\r' before it is dropped, so a file written on
+//   another system reads alike. Line numbers count every line from 1.
+// - Words are separated by blanks or tabs; blanks before the first word are
+//   skipped like any others, so an indented line is read, never dropped.
+//   A line of blanks alone has no words.
+// - A file is read as it comes, in chunks, with a bound on a line's length:
+//   no line, and no file without line ends, can take the memory.
+// - quoted() is how a message echoes a word from a file: control bytes and
+//   bytes that are not printable UTF-8 are shown escaped (\x1b, \0), and a
+//   long word is cut, so that a hostile file cannot reach the terminal.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace bgi {
+
+// The longest line a file may hold: far past any line the layer writes (a
+// traced fillpoly of its 2048 corners is under 50 kB) or a script needs.
+constexpr std::size_t kLongestLine = 1 << 20;
+
+class LineReader {
+public:
+    // The lines of text held in memory, of any length.
+    explicit LineReader(std::string_view text);
+    // The lines of the file open on fd (not closed here), none longer than
+    // max_line bytes.
+    LineReader(int fd, std::size_t max_line);
+
+    // The next line, without its end. false at the end of the text, or when
+    // the line cannot be read (error() then says why).
+    bool next(std::string_view& line);
+    // The number of the line last returned, or of the one that failed.
+    long long number() const { return number_; }
+    // Why next() stopped early ("" at a plain end): a read error or a line
+    // past the bound.
+    const std::string& error() const { return error_; }
+    // Whether that was a line past the bound (else a read error).
+    bool too_long() const { return too_long_; }
+
+private:
+    bool fill();
+
+    int fd_ = -1;
+    std::size_t max_line_ = 0;
+    std::string buffer_;     // read from fd_, not yet returned
+    std::string_view text_;  // what is left to split
+    bool at_end_ = false;
+    long long number_ = 0;
+    std::string error_;
+    bool too_long_ = false;
+};
+
+// Takes the next word off the front of rest into word; false when rest
+// holds no more words.
+bool next_word(std::string_view& rest, std::string_view& word);
+
+// The word in single quotes, escaped and cut as above.
+std::string quoted(std::string_view word);
+
+}  // namespace bgi

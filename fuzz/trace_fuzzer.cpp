@@ -1,0 +1,48 @@
+// Fuzzes bgi-replay's reading of a trace and its drawing: any bytes are
+// either read into calls that replay onto the pages, or give one
+// "f:LINE: ..." error naming a line of the text. A crash, a sanitizer
+// report or a recording that points past its corners aborts. Its
+// dictionary (trace.dict) holds the calls and the numbers at their bounds.
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "bgi/replay/recording.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    bgi::LineReader in(text);
+    bgi::replay::Recording r;
+    std::string error;
+    auto fail = [&](const char* why) {
+        std::fprintf(stderr, "trace reader: %s (error: %s)\n", why, error.c_str());
+        std::abort();
+    };
+    if (!bgi::replay::read_trace(in, "f", r, error)) {
+        // The memory used up names no line.
+        if (error.rfind("cannot read f: ", 0) == 0) return 0;
+        if (error.rfind("f:", 0) != 0) fail("no file name");
+        if (error.find('\n') != std::string::npos) fail("an error of more than one line");
+        for (const char c : error)
+            if (static_cast<unsigned char>(c) < 0x20) fail("a control byte in the message");
+        long long line = 0;
+        std::size_t i = 2;
+        for (; i < error.size() && error[i] >= '0' && error[i] <= '9'; ++i) line = line * 10 + (error[i] - '0');
+        long long lines = 0;
+        for (const char c : text) lines += c == '\n';
+        if (!text.empty() && text.back() != '\n') ++lines;
+        if (i == 2 || error.compare(i, 2, ": ") != 0 || line < 1 || line > lines) fail("no line of the text");
+        return 0;
+    }
+    for (const bgi::replay::Call& c : r.calls) {
+        if (c.kind != bgi::replay::Call::Polygon) continue;
+        if (c.a[2] < 0 || c.a[1] < 0 || static_cast<long long>(c.a[1]) + 2LL * c.a[2] > static_cast<long long>(r.corners.size()))
+            fail("a polygon's corners past the recording's");
+    }
+    bgi::replay::State state;
+    bgi::replay::replay(r, 0, r.calls.size(), state, &bgi::page(0), [](const bgi::Page&) {});
+    return 0;
+}
