@@ -53,6 +53,6 @@ string(CONFIGURE "${page_template}" page @ONLY)
 file(WRITE ${SITE}/${NAME}.html "${page}")
 
 configure_file(${SOURCE}/web/index.html.in ${SITE}/index.html @ONLY)
-foreach(file page.js site.css)
+foreach(file page.js site.css icon.svg)
   file(COPY_FILE ${SOURCE}/web/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()

@@ -131,7 +131,7 @@ if (group === 'files') {
       assert.deepEqual(shown.filter((f) => f.startsWith('common/')).sort(), [...needed].sort(), `${p.name}: common/`);
       // The text is in the page: no source file and nothing beyond the site is asked for.
       const asked = program.requests.filter((url) => !url.startsWith(site.url) ||
-        !/^[\w.-]+\.(html|js|css|wasm)$/.test(url.slice(site.url.length)));
+        !/^[\w.-]+\.(html|js|css|wasm|svg)$/.test(url.slice(site.url.length)));
       assert.deepEqual(asked, [], `${p.name}: only the site's own files are fetched`);
       assert.deepEqual(program.errors, [], `${p.name}: no script errors`);
     }

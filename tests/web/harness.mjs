@@ -173,7 +173,7 @@ function findChromium() {
 // Serves the site on 127.0.0.1, on a free port; resolves to its address.
 function serveSite(siteDir) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-    '.wasm': 'application/wasm' };
+    '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
   const server = http.createServer((request, response) => {
     const file = path.join(siteDir, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
     fs.readFile(file, (error, body) => {

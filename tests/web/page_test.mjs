@@ -15,6 +15,8 @@
 //                                the README
 //   node page_test.mjs axe       no page breaks axe-core's WCAG A/AA and
 //                                best-practice rules
+//   node page_test.mjs csp       every page carries its Content-Security-
+//                                Policy, and works with it, no violation
 //
 // Each group starts its own browser; ctest runs them side by side.
 import assert from 'node:assert/strict';
@@ -26,7 +28,7 @@ import { ProgramPage, openBrowser, performable, pictureDifference, scriptedRun, 
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe'];
+const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe', 'csp'];
 const [group] = process.argv.slice(2);
 if (!groups.includes(group))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
@@ -297,6 +299,46 @@ if (group === 'axe') {
         assert.deepEqual(violations, [], `${name} at ${viewport.width} x ${viewport.height}`);
         await page.close();
       }
+    }
+  });
+}
+
+if (group === 'csp') {
+  test('every page allows only its own origin, and works so: no violation is reported', async () => {
+    const policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; " +
+      "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
+    for (const name of ['index', 'bare', 'bezier_edit', 'bezier_mirror', 'drag_overlap', 'bspline_edit', 'surface_view',
+      'bezier_surface']) {
+      const page = await site.browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        window.violations = [];
+        document.addEventListener('securitypolicyviolation', (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+      });
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      page.on('console', (m) => { if (/Content.Security.Policy/i.test(m.text())) errors.push(m.text()); });
+      await page.goto(`${site.url}${name}.html`);
+      assert.equal(await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content), policy, name);
+      if (name !== 'index') {
+        const program = new ProgramPage(page, name);
+        await program.waitForStart();
+        if (name !== 'bare') {
+          // What a page does besides drawing: the panel, the legend, a drag,
+          // stepping through a pass, a link made.
+          await page.waitForFunction(() => performance.getEntriesByName('code-panel').length > 0);
+          await program.perform(performable('down 400 300\nmove 420 320\nup 420 320\npass 2\n'));
+          await page.click('#pause');
+          await page.$eval('#step', (s) => { s.value = '1'; s.dispatchEvent(new Event('input')); });
+          await page.click('#pause');
+          await page.click('#copy-link');
+          await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+        }
+        await program.passes(2);
+        assert.ok(await page.evaluate(() => !bgiRun.ended), `${name} runs`);
+      }
+      assert.deepEqual(await page.evaluate(() => window.violations), [], name);
+      assert.deepEqual(errors, [], name);
+      await page.close();
     }
   });
 }
