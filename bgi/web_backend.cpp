@@ -12,6 +12,7 @@
 //  [X] Mouse: press, move, release from the page; double-clicks by the window's rule
 //  [X] Keys: the page's key message (a key typed at the canvas, or End)
 //  [X] Scripts: played a kbhit() at a time; `shot` does nothing, the end hands over to the mouse
+//  [X] Rest: no pass while no message can change the picture, no picture put twice
 //  [ ] Close box, files: a page has neither
 #include "bgi/web_backend.h"
 
@@ -27,9 +28,10 @@
 #include "bgi/pass.h"
 
 // The program sleeps here until the page lets the next kbhit() call go on:
-// the display's next frame. Meanwhile the browser takes its input and
-// paints the last picture.
-EM_ASYNC_JS(void, wait_for_poll, (), { await Module.bgi.nextPoll(); });
+// the display's next frame, and when `rest` is set, first a message (or the
+// end of the run). Meanwhile the browser takes its input and paints the
+// last picture.
+EM_ASYNC_JS(void, wait_for_poll, (int rest), { await Module.bgi.nextPoll(rest !== 0); });
 
 // A message from the page's queue, as take_message() leaves it.
 struct PageMessage {
@@ -81,6 +83,8 @@ EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h), {
     bgi.context.putImageData(bgi.picture, 0, 0);
     bgi.shown++;
 });
+// Counts each page shown, put on the canvas or, equal to what is there, not.
+EM_JS(void, page_shown, (), { Module.bgi.passes++; });
 
 namespace bgi {
 namespace {
@@ -131,8 +135,13 @@ public:
 
     // What came in while the program slept until this call: the script's
     // lines for it while one plays, then the page's messages.
+    // The picture is what the messages so far have made of the program's
+    // state: once a pass has shown the very picture of the pass before it,
+    // and no script is playing, no pass can change it before a message
+    // comes. So the program rests until one does, instead of drawing the
+    // same picture each frame.
     void poll(InputSink& sink) override {
-        wait_for_poll();
+        wait_for_poll(!playing_ && !changed_);
         RecordingSink to(sink);
         if (playing_ && !player_.play(to)) {
             playing_ = false;
@@ -152,21 +161,27 @@ public:
         }
     }
 
+    // A picture equal to the one on the canvas is not put there again.
     void show(const Page& p) override {
         // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
         // which a little-endian word holds as 0xAABBGGRR.
+        changed_ = false;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const std::uint32_t c = p.px[y][x];
-                rgba_[y][x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+                const std::uint32_t rgba = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+                if (rgba_[y][x] != rgba) changed_ = true;
+                rgba_[y][x] = rgba;
             }
         }
-        put_picture(&rgba_[0][0], kWidth, kHeight);
+        if (changed_) put_picture(&rgba_[0][0], kWidth, kHeight);
+        page_shown();
     }
 
 private:
     ScriptPlayer player_;
     bool playing_ = false;
+    bool changed_ = true;  // whether the last page shown changed the canvas
     DoubleClick double_click_;
     std::uint32_t rgba_[kHeight][kWidth];  // the shown page as the canvas takes it
 };

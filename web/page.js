@@ -186,13 +186,18 @@
 
   // What one start of the program shares with the page. The program's side
   // (bgi/web_backend.cpp) reads `context`, `messages` and `script`, counts
-  // `shown`, and calls nextPoll(), delivered() and the script's calls.
+  // `passes` (pages shown) and `shown` (pictures put on the canvas: a page
+  // equal to the canvas is not put again), and calls nextPoll(), delivered()
+  // and the script's calls.
   class Run {
     constructor(script) {
       this.context = canvas.getContext('2d');
       this.messages = [];   // {code, x, y, and for a press: time, px, py, byRule}, oldest first
       this.sent = 0;        // messages queued since the start
-      this.pictures = 0;    // pictures put on the canvas
+      this.shown = 0;       // pictures put on the canvas
+      this.shownPages = 0;  // pages shown, put on the canvas or not
+      this.resting = false; // waiting for a message, the picture settled
+      this.wake = null;     // ends that wait
       this.ended = false;
       this.script = script;  // {text, name} to play first, or null
       this.playing = script !== null;
@@ -203,25 +208,35 @@
       this.resume = null;   // lets the kbhit() call that waits while paused go on
     }
 
-    // The first picture is the black page that opening the window shows;
+    // The first page shown is the black one that opening the window shows;
     // the second is the first pass's, from which on the program runs.
-    get shown() { return this.pictures; }
-    set shown(n) {
-      this.pictures = n;
+    get passes() { return this.shownPages; }
+    set passes(n) {
+      this.shownPages = n;
       if (n === 2 && this === run && !this.ended) running();
     }
 
-    get drawn() { return this.pictures >= 2; }
+    get drawn() { return this.shownPages >= 2; }
 
     send(code, x, y, press = {}) {
       this.messages.push({ code, x, y, ...press });
       ++this.sent;
+      if (this.wake) this.wake();
     }
 
-    // Each kbhit() call waits here for the display's next frame, and while
-    // the run is paused, until it goes on.
-    async nextPoll() {
+    // Each kbhit() call waits here for the display's next frame; when the
+    // program rests (`rest`: its picture has settled), first for a message;
+    // and while the run is paused, until it goes on.
+    async nextPoll(rest) {
       this.record.poll();
+      if (rest) {
+        this.resting = true;
+        while (this.messages.length === 0 && this === run && !this.ended) {
+          await new Promise((resolve) => { this.wake = resolve; });
+        }
+        this.wake = null;
+        this.resting = false;
+      }
       await new Promise(requestAnimationFrame);
       // A run that another has replaced sleeps for good.
       while (this.paused || this !== run) await new Promise((resolve) => { this.resume = resolve; });
@@ -410,12 +425,13 @@
     else pause();
   });
 
-  // The page after the first k drawing calls on the canvas; the picture
-  // count stays that of the program's own pictures.
+  // The page after the first k drawing calls on the canvas; the counts of
+  // pages and pictures stay those of the program's own.
   function showPrefix(k) {
-    const pictures = run.pictures;
+    const shown = run.shown, passes = run.shownPages;
     run.program._bgi_pass_show(k);
-    run.pictures = pictures;
+    run.shown = shown;
+    run.shownPages = passes;
   }
 
   // Index of the part holding call k (from 1), or -1 for k = 0.

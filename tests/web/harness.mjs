@@ -242,10 +242,10 @@ export class ProgramPage {
     this.lastPress = null;  // {x, y, time} of the last press, in CSS pixels
   }
 
-  // A run has shown its first pass (its second picture: the first is the
+  // A run has shown its first pass (its second page: the first is the
   // black page that opening the window shows).
   async waitForStart() {
-    await this.page.waitForFunction(() => window.bgiRun && !bgiRun.ended && bgiRun.shown >= 2);
+    await this.page.waitForFunction(() => window.bgiRun && !bgiRun.ended && bgiRun.drawn);
     this.sent = 0;
   }
 
@@ -260,12 +260,14 @@ export class ProgramPage {
   }
 
   // Waits until the messages of the events performed so far have reached
-  // the program and n more pictures have been shown, or the program has ended.
+  // the program and n more passes have run, or the program rests (its
+  // picture settled: no pass could change it before a message), or it has
+  // ended.
   async passes(n) {
     await this.page.waitForFunction((sent) => bgiRun.ended || (bgiRun.sent >= sent && bgiRun.messages.length === 0),
       {}, this.sent);
-    const from = await this.page.evaluate(() => bgiRun.shown);
-    await this.page.waitForFunction((until) => bgiRun.ended || bgiRun.shown >= until, {}, from + n);
+    const from = await this.page.evaluate(() => bgiRun.passes);
+    await this.page.waitForFunction((until) => bgiRun.ended || bgiRun.resting || bgiRun.passes >= until, {}, from + n);
   }
 
   // Performs a script (see performable) with browser mouse events over the

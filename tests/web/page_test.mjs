@@ -17,6 +17,8 @@
 //                                best-practice rules
 //   node page_test.mjs csp       every page carries its Content-Security-
 //                                Policy, and works with it, no violation
+//   node page_test.mjs rest      a page left alone draws no pass; the next
+//                                gesture gives the scripted run's picture
 //
 // Each group starts its own browser; ctest runs them side by side.
 import assert from 'node:assert/strict';
@@ -28,7 +30,7 @@ import { ProgramPage, openBrowser, performable, pictureDifference, scriptedRun, 
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe', 'csp'];
+const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe', 'csp', 'rest'];
 const [group] = process.argv.slice(2);
 if (!groups.includes(group))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
@@ -291,7 +293,7 @@ if (group === 'axe') {
         const page = await site.browser.newPage();
         await page.setViewport(viewport);
         await page.goto(`${site.url}${name}.html`);
-        if (name !== 'index') await page.waitForFunction(() => window.bgiRun && bgiRun.shown >= 2);
+        if (name !== 'index') await page.waitForFunction(() => window.bgiRun && bgiRun.drawn);
         await page.evaluate(axe);
         const violations = await page.evaluate(async () => (await axe.run(document, {
           runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] })).violations
@@ -340,5 +342,43 @@ if (group === 'csp') {
       assert.deepEqual(errors, [], name);
       await page.close();
     }
+  });
+}
+
+if (group === 'rest') {
+  test('a page left alone for 3 s draws no pass, and the next gesture gives the scripted run\'s picture', async () => {
+    const gestures = {
+      bezier_edit: ['down 100 200\nmove 150 150\nup 150 150\n', 'down 690 305\nmove 640 250\nup 640 250\n'],
+      bezier_mirror: ['down 700 100\nmove 560 70\nup 560 70\n', 'down 300 100\nmove 340 160\nup 340 160\n'],
+      drag_overlap: ['down 600 300\nmove 420 330\nup 420 330\n', 'down 300 500\nmove 250 450\nup 250 450\n'],
+      bspline_edit: ['down 100 400\nup 100 400\n', 'down 300 150\nup 300 150\n'],
+      surface_view: ['down 57 15\nup 57 15\n', 'down 43 15\nup 43 15\ndown 400 300\nmove 450 260\nup 450 260\n'],
+      bezier_surface: ['down 57 15\nup 57 15\n', 'down 300 300\nmove 330 270\nup 330 270\n'],
+    };
+    for (const [name, [first, next]] of Object.entries(gestures)) {
+      const program = await open(name);
+      const [a, b] = [performable(first), performable(next)];
+      await program.perform(a);
+      await program.page.waitForFunction(() => bgiRun.resting);
+      const before = await program.page.evaluate(() => [bgiRun.passes, bgiRun.shown]);
+      await sleep(3000);
+      assert.deepEqual(await program.page.evaluate(() => [bgiRun.passes, bgiRun.shown, bgiRun.resting]), [...before, true],
+        `${name}: no pass and no picture while left alone`);
+      await program.perform(`${b}pass 2\n`);
+      const reference = scriptedRun(name, `${a}${b}pass 2\nshot end.png\n`);
+      assert.equal(pictureDifference(`rest-${name}`, await program.picture(), reference.shots['end.png']), null, name);
+      await program.page.close();
+    }
+  });
+
+  test('a move that changes nothing runs a pass but puts no picture on the canvas', async () => {
+    const program = await open('bezier_edit');
+    await program.page.waitForFunction(() => bgiRun.resting);
+    const [passes, shown] = await program.page.evaluate(() => [bgiRun.passes, bgiRun.shown]);
+    await program.perform('move 400 500\npass\n');
+    await program.page.waitForFunction(() => bgiRun.resting);
+    const after = await program.page.evaluate(() => [bgiRun.passes, bgiRun.shown]);
+    assert.ok(after[0] > passes, 'the move ran a pass');
+    assert.equal(after[1], shown, 'the same picture was not put again');
   });
 }

@@ -36,8 +36,8 @@ after(() => site.close());
 // drawn after it.
 async function played(program) {
   await program.page.waitForFunction(() => bgiRun.drawn && !bgiRun.playing, { timeout: 60000 });
-  const from = await program.page.evaluate(() => bgiRun.shown);
-  await program.page.waitForFunction((n) => bgiRun.ended || bgiRun.shown >= n, {}, from + 2);
+  const from = await program.page.evaluate(() => bgiRun.passes);
+  await program.page.waitForFunction((n) => bgiRun.ended || bgiRun.resting || bgiRun.passes >= n, {}, from + 2);
 }
 
 // The picture a native run of `script` shows at its end.

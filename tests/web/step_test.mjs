@@ -27,7 +27,7 @@ after(() => site.close());
 const drawing = new Set(['clearviewport', 'line', 'rectangle', 'fillpoly']);
 
 // The native run's last pass of `script`: its trace up to that pass's
-// setactivepage, and the pass's lines, and each drawing call's index in them.
+// setactivepage, the pass's lines, and each drawing call's index in them.
 function lastPass(name, script) {
   const run = scriptedRun(name, script, { trace: true });
   assert.equal(run.status, 1, run.stderr);
@@ -95,7 +95,9 @@ if (group === 'pictures') {
       await program.passes(2);
       const shown = await program.picture();
       await pause(program);
-      const cut = lastPass(name, `${script}pass 2\n`);
+      // The session as the page kept it: the native run draws the very
+      // passes the page drew, so its last pass is the one paused.
+      const cut = lastPass(name, await program.page.evaluate(() => bgiRun.record.text()));
       const n = cut.drawings.length;
       assert.equal(await program.page.$eval('#step', (s) => [s.min, s.max, s.value].join(' ')), `0 ${n} ${n}`, name);
       assert.equal(pictureDifference(`step-${name}-N`, await program.picture(), shown), null, `${name}: at N, the picture shown`);
