@@ -68,9 +68,10 @@
     gutter.replaceChildren(...links);
   }
 
-  // Shows `line` of the file at `path` at the top of its view and marks it;
-  // false when there is no such file or line.
-  function goTo(path, line) {
+  // Shows `line` of the file at `path` at the top of its view (or, with
+  // `inView`, a third of the way down, with the lines that lead to it) and
+  // marks it; false when there is no such file or line.
+  function goTo(path, line, inView = false) {
     const file = files.find((f) => f.dataset.path === path);
     if (!file || !Number.isInteger(line) || line < 1 || line > lineCount(file)) return false;
     show(file);
@@ -90,7 +91,7 @@
     at.style.height = `${height}px`;
     at.dataset.line = String(line);
     // Scroll the file only, never the page around it.
-    pre.scrollTop = top - numbers.offsetTop;
+    pre.scrollTop = top - numbers.offsetTop - (inView ? Math.floor(pre.clientHeight / 3) : 0);
     pre.scrollLeft = 0;
     return true;
   }

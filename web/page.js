@@ -458,7 +458,7 @@
     callText.textContent = `${c.name}(${args}), line colour ${colourWords(c.colour)}` +
       (c.name === 'fillpoly' ? `, fill ${fill}` : '') +
       ` - ${c.file}:${c.line}, in ${c.function}` + (c.helper ? `, through ${c.helper}` : '');
-    if (window.codePanel) window.codePanel.goTo(c.file, c.line);
+    if (window.codePanel) window.codePanel.goTo(c.file, c.line, true);
   }
 
   slider.addEventListener('input', () => {

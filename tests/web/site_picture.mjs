@@ -1,9 +1,10 @@
-// site_picture.mjs - the README's picture of the site: surface_view's page
-// at the end of its demo's gestures, beside its code, on the first screen of
-// a 1366 x 768 laptop (1366 x 657 once the browser's bars are counted), in
-// headless chromium.
+// site_picture.mjs - the README's pictures of the site, in headless chromium,
+// on the first screen of a 1366 x 768 laptop (1366 x 657 once the browser's
+// bars are counted): surface_view's page at the end of its demo's gestures,
+// beside its code; and surface_view with fill, paused and stepped into its
+// second fill pass, the panel lit on that pass's fillpoly line.
 //
-//   node tests/web/site_picture.mjs OUT.png     (make site-picture)
+//   node tests/web/site_picture.mjs SITE.png STEPPING.png   (make site-picture)
 //
 // Settings as for the browser tests (harness.mjs).
 import fs from 'node:fs';
@@ -11,9 +12,9 @@ import path from 'node:path';
 
 import { ProgramPage, openBrowser, performable, sourceDir } from './harness.mjs';
 
-const [out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tests/web/site_picture.mjs OUT.png');
+const [out, steppingOut] = process.argv.slice(2);
+if (!out || !steppingOut) {
+  console.error('usage: node tests/web/site_picture.mjs SITE.png STEPPING.png');
   process.exit(2);
 }
 const site = await openBrowser();
@@ -24,6 +25,20 @@ try {
   const demo = fs.readFileSync(path.join(sourceDir, 'surface', 'demo', 'surface_view.script'), 'utf8');
   await program.perform(performable(demo), async () => {});
   await program.page.screenshot({ path: out });
+  await program.page.close();
+
+  const stepped = await ProgramPage.open(site, 'surface_view', { viewport: { width: 1366, height: 657 } });
+  await stepped.page.waitForFunction(() => performance.getEntriesByName('code-panel').length > 0);
+  await stepped.perform(performable('down 57 15\nup 57 15\npass 2\n'));
+  await stepped.page.click('#pause');
+  // The second fill part, and some way into it.
+  const second = await stepped.page.$$eval('#parts button', (bs) => bs.findLastIndex((b) => b.textContent.startsWith('fill_pass')));
+  await stepped.page.click(`#parts button:nth-child(${second + 1})`);
+  await stepped.page.$eval('#step', (s) => {
+    s.value = String(Number(s.value) + 700);
+    s.dispatchEvent(new Event('input'));
+  });
+  await stepped.page.screenshot({ path: steppingOut });
 } finally {
   await site.close();
 }
