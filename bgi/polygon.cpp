@@ -53,6 +53,10 @@ void next_row(Edge& e) {
 // Kept from call to call and grown to the largest polygon, so that drawing
 // allocates nothing once the first pass has drawn the largest one.
 std::vector<Edge> edges, active;
+// The edge table: the edges whose top row is y are first_edge[y], then
+// next_edge[] of it, and so on, to -1.
+int first_edge[kHeight];
+std::vector<int> next_edge;
 
 }  // namespace
 
@@ -64,26 +68,29 @@ void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
 }
 
 void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
-    // The edge table: every edge that crosses a row of the page, by its top row.
+    // The edge table: every edge that crosses a row of the page, listed at
+    // its top row.
     edges.clear();
-    i64 bottom = 0;
+    next_edge.clear();
+    std::fill(first_edge, first_edge + kHeight, -1);
+    i64 top = kHeight, bottom = 0;
     for (int i = 0; i < n; ++i) {
         const int j = i + 1 < n ? i + 1 : 0;
         Edge e;
         if (!make_edge(pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], e)) continue;
+        next_edge.push_back(first_edge[e.top]);
+        first_edge[e.top] = static_cast<int>(edges.size());
         edges.push_back(e);
+        top = std::min(top, e.top);
         bottom = std::max(bottom, e.bottom);
     }
-    if (edges.empty()) return;
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
 
     // The active edges, in the order of their crossings on the current row.
     active.clear();
-    std::size_t next = 0;
-    for (i64 y = edges[0].top; y < bottom; ++y) {
+    for (i64 y = top; y < bottom; ++y) {
         // Edges past their last row leave; those whose top row this is join.
         std::erase_if(active, [y](const Edge& e) { return e.bottom == y; });
-        while (next < edges.size() && edges[next].top == y) active.push_back(edges[next++]);
+        for (int i = first_edge[y]; i >= 0; i = next_edge[i]) active.push_back(edges[i]);
         // Sorted again only when two edges crossed between the rows, and
         // then by std::sort: shifting each edge into place would cost the
         // square of their number when many cross (many random corners).

@@ -111,9 +111,10 @@ std::string quoted(std::string_view word) {
         } else if (c == '\\') {
             out += "\\\\";
         } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
+            const char* digits = "0123456789abcdef";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
         }
     }
     out += "'";
