@@ -19,10 +19,13 @@ const runs = Number(process.argv[2] || 15);
 const programs = ['bezier_edit', 'bezier_mirror', 'drag_overlap', 'bspline_edit', 'surface_view', 'bezier_surface'];
 const siteDir = path.resolve(process.env.BGI_SITE_DIR);
 
-// The panel is all from its style sheet to its script.
+// The panel is its style sheet in the head, and all from its <aside> to its
+// script (the legend, which the page's own script uses, stays).
 function withoutPanel(html) {
-  const first = '<link rel="stylesheet" href="code.css">', last = '<script src="code.js" defer></script>';
-  return html.slice(0, html.indexOf(first)) + html.slice(html.indexOf(last) + last.length);
+  const style = '<link rel="stylesheet" href="code.css">\n';
+  const first = '<aside id="code"', last = '<script src="code.js" defer></script>';
+  const page = html.replace(style, '');
+  return page.slice(0, page.indexOf(first)) + page.slice(page.indexOf(last) + last.length);
 }
 
 // Before the page's own scripts: the time of the program's first pass on the
@@ -56,7 +59,7 @@ async function open(name, panel) {
     });
   }
   await page.goto(`${site.url}${name}.html`);
-  await page.waitForFunction(() => pictures.length >= 2 && document.readyState === 'complete');
+  await page.waitForFunction(() => window.bgiRun && bgiRun.drawn && document.readyState === 'complete');
   const times = await page.evaluate(() => {
     const nav = performance.getEntriesByType('navigation')[0];
     const mark = performance.getEntriesByName('code-panel')[0];

@@ -12,7 +12,8 @@
 // with data-line). The panel takes no key and no mouse event from the
 // canvas: page.js sees them all as before.
 //
-// Sections: tabs - lines - names - start.
+// Sections: tabs - lines - names - start. Each file is made ready (highlighted,
+// its numbers linked, its names marked) when it is first shown.
 'use strict';
 
 (() => {
@@ -24,12 +25,27 @@
   // ---- tabs ----------------------------------------------------------------
 
   function show(file) {
+    prepare(file);
     for (const [i, f] of files.entries()) {
       const shown = f === file;
       f.hidden = !shown;
       tabs[i].setAttribute('aria-selected', String(shown));
       tabs[i].tabIndex = shown ? 0 : -1;
     }
+  }
+
+  // A file is highlighted, its line numbers made links and its names
+  // marked when it is first shown: the page opens with its scene's file
+  // ready, and the program's first picture does not wait for the others.
+  const prepared = new Set();
+
+  function prepare(file) {
+    if (prepared.has(file)) return;
+    prepared.add(file);
+    const code = file.querySelector('code');
+    Prism.highlightElement(code);
+    linkLines(file);
+    if (meanings.size) markNames(code);
   }
 
   for (const [i, tab] of tabs.entries()) {
@@ -47,11 +63,11 @@
 
   // ---- lines ---------------------------------------------------------------
 
-  const lineCount = (file) => file.querySelector('.lines').childElementCount;
+  const lineCount = (file) => file.querySelector('.lines').textContent.split('\n').length;
 
   // The line numbers as links, one a line: the gutter comes from the build
   // as the numbers alone, one a line.
-  for (const file of files) {
+  function linkLines(file) {
     const gutter = file.querySelector('.lines');
     const count = gutter.textContent.split('\n').length;
     const links = [];
@@ -149,10 +165,6 @@
 
   // ---- start ---------------------------------------------------------------
 
-  for (const code of panel.querySelectorAll('code.language-cpp')) {
-    Prism.highlightElement(code);
-    if (meanings.size) markNames(code);
-  }
   // For the page's stepping through a pass (page.js): the line of a call.
   window.codePanel = { goTo };
   const asked = place(location.hash);
