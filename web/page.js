@@ -69,9 +69,9 @@
   // ---- mouse and touch -----------------------------------------------------
 
   // Pointer events serve the mouse and a touch alike: a finger on the canvas
-  // is the left button held down. Only the first finger counts.
-  // While a script plays, the program is the script's.
-  // Paused, it is the reader's: presses do not reach it.
+  // is the left button held down. Only the first finger counts. While a
+  // script plays the program is the script's, and paused it is the
+  // reader's: presses do not reach it then.
   function taken(e) {
     return run !== null && !run.ended && !run.playing && !run.paused && e.isPrimary;
   }
@@ -277,24 +277,23 @@
     }
 
     message(code, x, y) {
-      const verbs = { [WM_MOUSEMOVE]: 'move', [WM_LBUTTONDOWN]: 'down', [WM_LBUTTONUP]: 'up', [WM_LBUTTONDBLCLK]: 'dblclick' };
       if (code === KEY || code === CLOSE) this.ended = true;
       this.current.push(code === KEY ? 'key' : code === CLOSE ? 'close' : `${verbs[code]} ${x} ${y}`);
     }
 
-    // The messages of the call in progress, written after the passes that
-    // ran since those written last: `pass N` makes a call and the N - 1
-    // after it carry out nothing more.
-    flush() {
-      if (this.current.length === 0) return;
-      this.pass(this.polls - this.lastAt);
-      this.lines.push(...this.current);
-      this.current = [];
-      this.lastAt = this.polls;
+    // `pass N` for the calls since the one whose messages were written
+    // last: that call and the N - 1 after it carry out nothing more.
+    passes() {
+      const n = this.polls - this.lastAt;
+      return n === 0 ? [] : [n === 1 ? 'pass' : `pass ${n}`];
     }
 
-    pass(n) {
-      if (n > 0) this.lines.push(n === 1 ? 'pass' : `pass ${n}`);
+    // The messages of the call in progress, after the passes before them.
+    flush() {
+      if (this.current.length === 0) return;
+      this.lines.push(...this.passes(), ...this.current);
+      this.current = [];
+      this.lastAt = this.polls;
     }
 
     // The script so far. While the program runs it sleeps in a call that
@@ -302,14 +301,11 @@
     // the next call, natively, is the one after the picture now shown.
     text() {
       this.flush();
-      const lines = [...this.lines];
-      if (!this.ended) {
-        const n = this.polls - this.lastAt;
-        if (n > 0) lines.push(n === 1 ? 'pass' : `pass ${n}`);
-      }
+      const lines = this.ended ? this.lines : [...this.lines, ...this.passes()];
       return `# ${name}, a session in its page\n${lines.join('\n')}\n`;
     }
   }
+  const verbs = { [WM_MOUSEMOVE]: 'move', [WM_LBUTTONDOWN]: 'down', [WM_LBUTTONUP]: 'up', [WM_LBUTTONDBLCLK]: 'dblclick' };
 
   function say(...parts) {
     status.replaceChildren(...parts);
@@ -484,8 +480,9 @@
     else if (e.key === 'ArrowLeft') to = e.shiftKey ? (part > 0 ? pass.parts[part - 1].from + 1 : 0) : k - 1;
     else if (e.key === 'Home') to = 0;
     else if (e.key === 'End') to = pass.calls.length;
-    e.preventDefault();
+    // Any other key (Tab among them) is the browser's, and ends nothing.
     if (to === null) return;
+    e.preventDefault();
     stopPlaying();
     stepTo(to);
   }
