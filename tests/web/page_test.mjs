@@ -295,10 +295,20 @@ if (group === 'axe') {
         await page.goto(`${site.url}${name}.html`);
         if (name !== 'index') await page.waitForFunction(() => window.bgiRun && bgiRun.drawn);
         await page.evaluate(axe);
-        const violations = await page.evaluate(async () => (await axe.run(document, {
-          runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] })).violations
-          .map((v) => `${v.id}: ${v.nodes.length} (${v.nodes[0].target.join(' ')})`));
-        assert.deepEqual(violations, [], `${name} at ${viewport.width} x ${viewport.height}`);
+        const check = async (label) => {
+          const violations = await page.evaluate(async () => (await axe.run(document, {
+            runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] })).violations
+            .map((v) => `${v.id}: ${v.nodes.length} (${v.nodes[0].target.join(' ')})`));
+          assert.deepEqual(violations, [], `${name} at ${viewport.width} x ${viewport.height}${label}`);
+        };
+        await check('');
+        if (name !== 'index' && viewport.width === 1366) {
+          // Paused, with the stepping controls and a link made.
+          await page.click('#pause');
+          await page.click('#copy-link');
+          await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+          await check(', paused');
+        }
         await page.close();
       }
     }
