@@ -58,7 +58,7 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
                 args.push_back(v);
             }
             if (known->args >= 0 && static_cast<long long>(args.size()) != known->args)
-                return fail("'" + std::string(word) + "' takes " + std::to_string(known->args) +
+                return fail(quoted(word) + " takes " + std::to_string(known->args) +
                             (known->args == 1 ? " argument" : " arguments"));
 
             Call c{};
