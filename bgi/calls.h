@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "bgi/colour.h"
+#include "bgi/graphics.h"
 #include "bgi/page.h"
 
 namespace bgi {
@@ -35,9 +37,17 @@ constexpr bool is_drawing(Call::Kind k) {
 // before any call: colour 15, solid fill in 15.
 struct CallState {
     int active = 0, visual = 0;
-    int colour = 15;
-    int fill_pattern = 1, fill_colour = 15;
+    int colour = WHITE;
+    int fill_pattern = SOLID_FILL, fill_colour = WHITE;
 };
+
+// The colour of lines and outlines in a state.
+inline std::uint32_t line_rgb(const CallState& s) { return colour_rgb(s.colour); }
+// The colour of fillpoly's interior: EMPTY_FILL fills black, every other
+// pattern solid.
+inline std::uint32_t fill_rgb(const CallState& s) {
+    return s.fill_pattern == EMPTY_FILL ? 0u : colour_rgb(s.fill_colour);
+}
 
 // One call onto pages (kPageCount of them), updating state; a polygon's
 // corners are corners[c.a[1]] on.

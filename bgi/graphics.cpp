@@ -11,7 +11,6 @@
 #include <string>
 
 #include "bgi/backend.h"
-#include "bgi/colour.h"
 #include "bgi/page.h"
 #include "bgi/pass.h"
 #include "bgi/png_writer.h"
@@ -25,13 +24,10 @@ namespace {
 
 // ---- state ----------------------------------------------------------------
 
-struct State : InputSink {
-    int active = 0, visual = 0;
-    std::uint32_t line_rgb = 0xFFFFFF;  // of lines and outlines (setcolor)
-    std::uint32_t fill_rgb = 0xFFFFFF;  // of fillpoly interiors (setfillstyle)
-    int colour = WHITE;                 // the values as passed, for the kept pass
-    int fill_pattern = SOLID_FILL, fill_colour = WHITE;
-    MouseHandler handlers[4] = {};      // messages 512 .. 515
+// The drawing state (the pages, the colour and the fill as the program
+// passed them, as a kept pass holds them too) and the run's input and outputs.
+struct State : InputSink, CallState {
+    MouseHandler handlers[4] = {};  // messages 512 .. 515
     bool key_seen = false;
     bool started = false;
     std::unique_ptr<Backend> backend;
@@ -65,8 +61,6 @@ struct State : InputSink {
 };
 
 State state;
-
-bool valid_page(int n) { return n >= 0 && n < kPageCount; }
 
 const char* env(const char* name) {
     const char* v = std::getenv(name);
@@ -164,7 +158,7 @@ int kbhit(Site) {
 void setactivepage(int n, Site at) {
     State& s = state;
     trace().call("setactivepage", {n});
-    if (keeping_passes()) keep_active_page({s.active, s.visual, s.colour, s.fill_pattern, s.fill_colour}, n, at);
+    if (keeping_passes()) keep_active_page(s, n, at);
     if (valid_page(n)) state.active = n;
 }
 
@@ -208,26 +202,24 @@ void setcolor(int c, Site at) {
     trace().call("setcolor", {c});
     if (keeping_passes()) keep_call({Call::Colour, {c}}, at);
     state.colour = c;
-    state.line_rgb = colour_rgb(c);
 }
 
 void setfillstyle(int pattern, int c, Site at) {
     trace().call("setfillstyle", {pattern, c});
     if (keeping_passes()) keep_call({Call::FillStyle, {pattern, c}}, at);
     state.fill_pattern = pattern, state.fill_colour = c;
-    state.fill_rgb = pattern == EMPTY_FILL ? 0u : colour_rgb(c);
 }
 
 void line(int x1, int y1, int x2, int y2, Site at) {
     trace().call("line", {x1, y1, x2, y2});
     if (keeping_passes()) keep_call({Call::Line, {x1, y1, x2, y2}}, at);
-    draw_line(state.active_page(), x1, y1, x2, y2, state.line_rgb);
+    draw_line(state.active_page(), x1, y1, x2, y2, line_rgb(state));
 }
 
 void rectangle(int left, int top, int right, int bottom, Site at) {
     trace().call("rectangle", {left, top, right, bottom});
     if (keeping_passes()) keep_call({Call::Rectangle, {left, top, right, bottom}}, at);
-    draw_rectangle(state.active_page(), left, top, right, bottom, state.line_rgb);
+    draw_rectangle(state.active_page(), left, top, right, bottom, line_rgb(state));
 }
 
 void fillpoly(int n, int* points, Site at) {
@@ -244,6 +236,6 @@ void fillpoly(int n, int* points, Site at) {
     }
     if (keeping_passes()) keep_polygon(n, points, at);
     if (n < 1 || !points) return;
-    fill_polygon(state.active_page(), points, n, state.fill_rgb);
-    draw_polygon(state.active_page(), points, n, state.line_rgb);
+    fill_polygon(state.active_page(), points, n, fill_rgb(state));
+    draw_polygon(state.active_page(), points, n, line_rgb(state));
 }

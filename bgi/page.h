@@ -19,6 +19,9 @@ struct Page {
 
 extern Page pages[kPageCount];  // zero-initialised: black
 
+// Whether n names a page; calls given any other number leave the pages as
+// they were.
+constexpr bool valid_page(int n) { return n >= 0 && n < kPageCount; }
 // Page number n, 0 <= n < kPageCount.
 inline Page& page(int n) { return pages[n]; }
 void clear_page(Page& p);

@@ -22,8 +22,6 @@ KeptPass* kept = &passes[1];
 bool in_pass = false;
 int pass_page = 0;  // the page the pass being drawn draws on
 
-bool valid_page(int n) { return n >= 0 && n < kPageCount; }
-
 void record(const Call& c, Site at) {
     if (is_drawing(c.kind)) building->drawings.push_back(static_cast<int>(building->calls.size()));
     building->calls.push_back(c);

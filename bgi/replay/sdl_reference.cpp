@@ -71,7 +71,7 @@ void SdlReference::draw(const Recording& r, std::size_t begin, std::size_t end, 
                 const int n = c.a[2];
                 if (n < 1) break;
                 const int* pts = r.corners.data() + c.a[1];
-                const std::uint32_t fill = s.fill_pattern == 0 ? 0u : colour_rgb(s.fill_colour);
+                const std::uint32_t fill = fill_rgb(s);
                 const SDL_Color colour = {static_cast<Uint8>(fill >> 16), static_cast<Uint8>(fill >> 8),
                                           static_cast<Uint8>(fill), 255};
                 for (int k = 0; k < n; ++k)
