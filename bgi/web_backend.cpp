@@ -59,15 +59,15 @@ EM_JS(int, take_message, (PageMessage* m), {
 // 512-515 at (x, y), 1 for a key, 2 for a script's `close`.
 EM_JS(void, delivered, (int code, int x, int y), { Module.bgi.delivered(code, x, y); });
 
-// The script the page gives this run, its length in UTF-8 bytes (-1 for none).
-EM_JS(int, script_length, (), {
+// The script the page gives this run: its text (part 0) or its name (1),
+// copied into `to` (size bytes, its end among them) when to is given; its
+// length in UTF-8 bytes, -1 when there is no script.
+EM_JS(int, script_part, (int part, char* to, int size), {
     const s = Module.bgi.script;
-    return s ? lengthBytesUTF8(s.text) : -1;
-});
-EM_JS(void, copy_script, (char* to, int size), { stringToUTF8(Module.bgi.script.text, to, size); });
-EM_JS(int, copy_script_name, (char* to, int size), {
-    stringToUTF8(Module.bgi.script.name, to, size);
-    return lengthBytesUTF8(Module.bgi.script.name);
+    if (!s) return -1;
+    const text = part === 0 ? s.text : s.name;
+    if (to) stringToUTF8(text, to, size);
+    return lengthBytesUTF8(text);
 });
 // Tells the page that its script could not be read (the reader's message)
 // or has been played to its end.
@@ -116,15 +116,19 @@ private:
     InputSink& to_;
 };
 
+// The page's script's text (part 0) or name (1), of any length.
+std::string script_string(int part) {
+    const int length = script_part(part, nullptr, 0);
+    std::string s(static_cast<size_t>(length), '\0');
+    script_part(part, s.data(), length + 1);
+    return s;
+}
+
 class WebBackend : public Backend {
 public:
     WebBackend() {
-        const int length = script_length();
-        if (length < 0) return;
-        std::string text(static_cast<size_t>(length), '\0'), name(256, '\0');
-        copy_script(text.data(), length + 1);
-        name.resize(static_cast<size_t>(copy_script_name(name.data(), static_cast<int>(name.size()))));
-        ParsedScript parsed = parse_script(text, name);
+        if (script_part(0, nullptr, 0) < 0) return;
+        ParsedScript parsed = parse_script(script_string(0), script_string(1));
         if (!parsed.error.empty()) {
             script_refused(parsed.error.c_str());
             return;
