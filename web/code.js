@@ -69,7 +69,7 @@
   // as the numbers alone, one a line.
   function linkLines(file) {
     const gutter = file.querySelector('.lines');
-    const count = gutter.textContent.split('\n').length;
+    const count = lineCount(file);
     const links = [];
     for (let n = 1; n <= count; ++n) {
       const a = document.createElement('a');
@@ -89,12 +89,13 @@
   // marks it; false when there is no such file or line.
   function goTo(path, line, inView = false) {
     const file = files.find((f) => f.dataset.path === path);
-    if (!file || !Number.isInteger(line) || line < 1 || line > lineCount(file)) return false;
+    const count = file ? lineCount(file) : 0;
+    if (!Number.isInteger(line) || line < 1 || line > count) return false;
     show(file);
     const pre = file.querySelector('pre');
     const numbers = pre.querySelector('.lines');
     // Every line is as high as the gutter's lines.
-    const height = numbers.getBoundingClientRect().height / lineCount(file);
+    const height = numbers.getBoundingClientRect().height / count;
     const top = numbers.offsetTop + (line - 1) * height;
     let at = pre.querySelector('.at');
     if (!at) {
