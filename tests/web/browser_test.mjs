@@ -18,10 +18,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, mouseLines, openBrowser, performable, pictureDifference, scriptedRun, sourceDir } from './harness.mjs';
-
-const demoFolders = { bezier_edit: 'beziercurve', bezier_mirror: 'beziercurve', drag_overlap: 'overlap',
-  bspline_edit: 'bspline', surface_view: 'surface', bezier_surface: 'beziersurface' };
+import { ProgramPage, demoFile, demoFolders, mouseLines, openBrowser, performable, pictureDifference, scriptedRun }
+  from './harness.mjs';
 
 // At each `shot` of `script`, performed with the browser's mouse, the
 // canvas is the picture that the scripted run of it writes there.
@@ -56,7 +54,7 @@ if (group === 'demo') {
     assert.ok(running, `the README's table has a line for ${name}`);
     assert.equal(await program.status(), running);
 
-    const demo = fs.readFileSync(path.join(sourceDir, demoFolders[name], 'demo', `${name}.script`), 'utf8');
+    const demo = fs.readFileSync(demoFile(name, 'script'), 'utf8');
     const reference = await expectSame(program, demo, `${name}-demo`);
     const last = Object.values(reference.shots).at(-1);
 

@@ -28,6 +28,11 @@ function setting(name) {
 
 export const sourceDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 
+// Each program's folder, which holds its demo script and the demo's picture.
+export const demoFolders = { bezier_edit: 'beziercurve', bezier_mirror: 'beziercurve', drag_overlap: 'overlap',
+  bspline_edit: 'bspline', surface_view: 'surface', bezier_surface: 'beziersurface' };
+export const demoFile = (name, ext) => path.join(sourceDir, demoFolders[name], 'demo', `${name}.${ext}`);
+
 // ---- PNG files --------------------------------------------------------------
 
 // An 8-bit RGB PNG (what the layer writes) as {width, height, rgb}.
@@ -129,6 +134,12 @@ export function scriptedRun(name, script, { trace = false } = {}) {
 }
 
 // ---- scripts a mouse can perform --------------------------------------------
+
+// Gestures as script lines, each followed by a pass: a drag through its
+// midpoint, and a click.
+export const drag = (x0, y0, x1, y1) =>
+  `down ${x0} ${y0}\nmove ${(x0 + x1) >> 1} ${(y0 + y1) >> 1}\nmove ${x1} ${y1}\nup ${x1} ${y1}\npass\n`;
+export const press = (x, y) => `down ${x} ${y}\nup ${x} ${y}\npass\n`;
 
 // A script as a real mouse can do it: a press or release where the pointer
 // is not comes after a move there, and a press while the button is down

@@ -18,12 +18,10 @@ import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, mouseLines, openBrowser, performable, pictureDifference, readPng, scriptedRun, sourceDir }
-  from './harness.mjs';
+import { ProgramPage, demoFile, demoFolders, drag, mouseLines, openBrowser, performable, pictureDifference, press,
+  readPng, scriptedRun } from './harness.mjs';
 
-const folders = { bezier_edit: 'beziercurve', bezier_mirror: 'beziercurve', drag_overlap: 'overlap',
-  bspline_edit: 'bspline', surface_view: 'surface', bezier_surface: 'beziersurface' };
-const demo = (name) => fs.readFileSync(path.join(sourceDir, folders[name], 'demo', `${name}.script`), 'utf8');
+const demo = (name) => fs.readFileSync(demoFile(name, 'script'), 'utf8');
 
 const groups = ['save', 'open', 'link', 'demo'];
 const [group] = process.argv.slice(2);
@@ -58,8 +56,6 @@ async function openScript(program, file, text) {
 
 // Each program's gestures: drags, presses of the menu boxes, and in
 // bspline_edit a double-click.
-const drag = (x0, y0, x1, y1) => `down ${x0} ${y0}\nmove ${(x0 + x1) >> 1} ${(y0 + y1) >> 1}\nmove ${x1} ${y1}\nup ${x1} ${y1}\npass\n`;
-const press = (x, y) => `down ${x} ${y}\nup ${x} ${y}\npass\n`;
 const gestures = {
   bezier_edit: drag(100, 200, 200, 120) + drag(690, 305, 640, 250),
   bezier_mirror: drag(700, 100, 560, 70) + drag(300, 100, 340, 160),
@@ -73,7 +69,7 @@ const gestures = {
 if (group === 'save') {
   test('"Save script" downloads NAME.script, whose native run with a shot ends on the canvas', async () => {
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-saved-'));
-    for (const name of Object.keys(folders)) {
+    for (const name of Object.keys(demoFolders)) {
       const program = await ProgramPage.open(site, name, { viewport: { width: 1400, height: 900 } });
       const cdp = await program.page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
@@ -165,7 +161,7 @@ if (group === 'link') {
 
   test("the link of the demo's session is under 2,000 characters; a mangled link says so and the program starts",
     async () => {
-      for (const name of Object.keys(folders)) {
+      for (const name of Object.keys(demoFolders)) {
         const program = await ProgramPage.open(site, name);
         await openScript(program, `${name}.script`, demo(name));
         await played(program);
@@ -194,12 +190,12 @@ if (group === 'demo') {
     await page.goto(`${site.url}index.html`);
     const links = await page.$$eval('.programs a.demo', (as) => as.map((a) => a.href));
     assert.equal(links.length, 6);
-    for (const [i, name] of Object.keys(folders).entries()) {
+    for (const [i, name] of Object.keys(demoFolders).entries()) {
       assert.match(links[i], new RegExp(`/${name}\\.html#script=`));
       const program = new ProgramPage(page, name);
       await page.goto(links[i]);
       await played(program);
-      const expected = readPng(path.join(sourceDir, folders[name], 'demo', `${name}.png`));
+      const expected = readPng(demoFile(name, 'png'));
       assert.equal(pictureDifference(`demo-${name}`, await program.picture(), expected), null, name);
     }
   });

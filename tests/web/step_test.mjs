@@ -15,7 +15,8 @@ import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, openBrowser, performable, pictureDifference, readPng, scriptedRun, sourceDir } from './harness.mjs';
+import { ProgramPage, drag, openBrowser, performable, pictureDifference, press, readPng, scriptedRun, sourceDir }
+  from './harness.mjs';
 
 const groups = ['pictures', 'lines'];
 const [group] = process.argv.slice(2);
@@ -75,8 +76,6 @@ function lit(page) {
   });
 }
 
-const drag = (x0, y0, x1, y1) => `down ${x0} ${y0}\nmove ${(x0 + x1) >> 1} ${(y0 + y1) >> 1}\nmove ${x1} ${y1}\nup ${x1} ${y1}\npass\n`;
-const press = (x, y) => `down ${x} ${y}\nup ${x} ${y}\npass\n`;
 const gestures = {
   bezier_edit: [drag(100, 200, 200, 120), drag(690, 305, 640, 250)],
   bezier_mirror: [drag(700, 100, 560, 70), drag(300, 100, 340, 160)],
