@@ -78,9 +78,12 @@ if (group === 'keys') {
     await page.click('#code [role=tabpanel]:not([hidden]) pre code');
     const before = await panelState(page);
     for (const key of ['ArrowDown', 'ArrowDown', 'PageDown', 'Space']) await page.keyboard.press(key);
-    await program.passes(2);
-    assert.ok(await running(program), 'the program runs on');
+    // The browser scrolls smoothly: the code moves over a few frames.
+    await page.waitForFunction((top) =>
+      document.querySelector('#code [role=tabpanel]:not([hidden]) pre').scrollTop > top, { timeout: 5000 },
+    before.scrollTop).catch(() => {});
     assert.ok((await panelState(page)).scrollTop > before.scrollTop, 'the code scrolled');
+    assert.ok(await running(program), 'the program runs on');
 
     // A tab, its arrows (to the next tab), and Tab on to what follows.
     await page.focus('#code [role=tab][aria-selected=true]');
@@ -100,6 +103,23 @@ if (group === 'keys') {
     await page.waitForFunction(() => bgiRun.ended);
     assert.match(await program.status(), /has ended/);
     assert.deepEqual(program.errors, []);
+  });
+
+  test('the code read with the keys to its end leaves the page, and the canvas on it, where they are', async () => {
+    // bspline_edit's page is a little taller than a 1366 x 657 window.
+    const program = await open('bspline_edit', { width: 1366, height: 657 });
+    const { page } = program;
+    await page.click('#code [role=tabpanel]:not([hidden]) pre code');
+    for (let i = 0; i < 6; ++i) await page.keyboard.press('PageDown');
+    // At its end (the browser scrolls smoothly, over a few frames), then on.
+    await page.waitForFunction(() => {
+      const pre = document.querySelector('#code [role=tabpanel]:not([hidden]) pre');
+      return pre.scrollTop >= pre.scrollHeight - pre.clientHeight - 1;
+    }, { timeout: 5000 });
+    for (let i = 0; i < 6; ++i) await page.keyboard.press('ArrowDown');
+    await sleep(500);
+    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
+    assert.ok(await running(program), 'the program runs on');
   });
 
   test('keys while the page loads reach nothing; End ends the program as a key does', async () => {
