@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bgi/graphics.h"
-#include "bgi/page.h"
-#include "bgi/raster.h"
+#include "bgi/raster/page.h"
+#include "bgi/raster/raster.h"
 
 namespace {
 

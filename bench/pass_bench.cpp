@@ -9,7 +9,7 @@
 
 #include "bench/surface_views.h"
 #include "bgi/graphics.h"
-#include "bgi/pass.h"
+#include "bgi/record/pass.h"
 #include "surface/surface_mesh.h"
 #include "surface/surface_render.h"
 

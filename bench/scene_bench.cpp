@@ -19,7 +19,7 @@
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"
 #include "bgi/replay/turns.h"
-#include "bgi/trace.h"
+#include "bgi/record/trace.h"
 
 namespace {
 

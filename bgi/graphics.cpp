@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "bgi/backend.h"
-#include "bgi/page.h"
-#include "bgi/pass.h"
-#include "bgi/png_writer.h"
-#include "bgi/raster.h"
-#include "bgi/script_backend.h"
-#include "bgi/trace.h"
-#include "bgi/window_backend.h"
+#include "bgi/backends/backend.h"
+#include "bgi/raster/page.h"
+#include "bgi/record/pass.h"
+#include "bgi/record/png_writer.h"
+#include "bgi/raster/raster.h"
+#include "bgi/backends/script_backend.h"
+#include "bgi/record/trace.h"
+#include "bgi/backends/window_backend.h"
 
 namespace bgi {
 namespace {

@@ -19,29 +19,18 @@
 // scripted run, the call trace and the page pictures (see the README).
 //
 // Every call takes, last, the Site of the program code that made it
-// (bgi/site.h), defaulted to the place of the call: programs never pass it.
-// It changes nothing a call does; the kept pass (bgi/pass.h) holds it.
+// (bgi/record/site.h), defaulted to the place of the call: programs never pass it.
+// It changes nothing a call does; the kept pass (bgi/record/pass.h) holds it.
+//
+// The layer's folders, each using only those below it: bgi/backends/ (the
+// window, the page, the script), bgi/record/ (trace, script reader, kept
+// pass, PNG) and bgi/raster/ (pages, colours, lines, polygons); this header
+// and graphics.cpp, the BGI calls, stand on them all.
 #pragma once
 
-#include "bgi/site.h"
-
-enum colors {
-    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-    DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
-};
-
-enum fill_styles { EMPTY_FILL, SOLID_FILL };
-
-// Windows mouse message numbers.
-constexpr int WM_MOUSEMOVE = 512;
-constexpr int WM_LBUTTONDOWN = 513;
-constexpr int WM_LBUTTONUP = 514;
-constexpr int WM_LBUTTONDBLCLK = 515;
-
-// Builds an RGB colour word.
-constexpr int COLOR(int r, int g, int b) {
-    return 0x4000000 | (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
-}
+#include "bgi/raster/colour.h"
+#include "bgi/record/messages.h"
+#include "bgi/record/site.h"
 
 using MouseHandler = void (*)(int x, int y);
 

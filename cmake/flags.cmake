@@ -4,7 +4,7 @@
 # for the building machine, and these flags are fixed.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 
-# The sites of the drawing calls (bgi/site.h) name files as the repo does,
+# The sites of the drawing calls (bgi/record/site.h) name files as the repo does,
 # "surface/surface_render.cpp", not as the compiler was given them: the page's
 # code panel finds a file by that path. Only __FILE__ and __builtin_FILE are
 # mapped; the debug information keeps the full paths.

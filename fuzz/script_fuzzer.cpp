@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bgi/script_backend.h"
+#include "bgi/backends/script_backend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

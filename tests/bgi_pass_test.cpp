@@ -11,10 +11,10 @@
 #include <string>
 
 #include "bgi/graphics.h"
-#include "bgi/page.h"
-#include "bgi/pass.h"
+#include "bgi/raster/page.h"
+#include "bgi/record/pass.h"
 #include "bgi/replay/recording.h"
-#include "bgi/trace.h"
+#include "bgi/record/trace.h"
 #include "common/drawing.h"
 #include "common/surface_controls.h"
 #include "surface/surface_mesh.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "bgi/colour.h"
+#include "bgi/raster/colour.h"
 #include "bgi/graphics.h"
-#include "bgi/page.h"
-#include "bgi/raster.h"
+#include "bgi/raster/page.h"
+#include "bgi/raster/raster.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "bgi/double_click.h"
+#include "bgi/backends/double_click.h"
 
 namespace {
 

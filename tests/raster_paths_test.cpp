@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/raster.h"
+#include "bgi/raster/raster.h"
 
 namespace {
 

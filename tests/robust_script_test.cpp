@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/script_backend.h"
+#include "bgi/backends/script_backend.h"
 #include "tests/robust_support.h"
 #include "tests/support/run.h"
 

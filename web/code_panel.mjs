@@ -12,7 +12,7 @@
 // (code_panels.json) link to the lines that define their functions, found
 // here in the sources. The panel lists the Turkish names its files use
 // (glossary.json). The legend of the mouse shows each menu box as a button
-// in the colour the layer gives its palette name (bgi/colour.h, written out
+// in the colour the layer gives its palette name (bgi/raster/colour.h, written out
 // as palette.css). The legend and the panel take the places of the page's
 // <!--legend--> and <!--code-panel--> marks.
 //
@@ -106,17 +106,17 @@ function where(program, texts, name) {
 
 // ---- colours ---------------------------------------------------------------
 
-// The palette as the layer shows it: bgi/colour.h's kPalette, one entry a
+// The palette as the layer shows it: bgi/raster/colour.h's kPalette, one entry a
 // line, `0xRRGGBB,  // NAME`.
 function palette() {
-  const table = read('bgi/colour.h').match(/kPalette\[16\]\s*=\s*\{([^}]*)\}/);
-  if (!table) fail('bgi/colour.h has no kPalette[16] table');
+  const table = read('bgi/raster/colour.h').match(/kPalette\[16\]\s*=\s*\{([^}]*)\}/);
+  if (!table) fail('bgi/raster/colour.h has no kPalette[16] table');
   const rgb = new Map();
   for (const m of table[1].matchAll(/0x([0-9A-Fa-f]{6}),?\s*\/\/\s*([A-Z]+)/g)) {
     const v = parseInt(m[1], 16);
     rgb.set(m[2], [v >> 16, v >> 8 & 255, v & 255]);
   }
-  if (rgb.size !== 16) fail(`bgi/colour.h: ${rgb.size} palette entries read, not 16`);
+  if (rgb.size !== 16) fail(`bgi/raster/colour.h: ${rgb.size} palette entries read, not 16`);
   return rgb;
 }
 
@@ -158,7 +158,7 @@ function legendHtml(entry, colours) {
 
 // One rule a palette colour, for the legend's boxes.
 function paletteCss(colours) {
-  return '/* palette.css - the layer\'s palette (bgi/colour.h), written when the site is built. */\n' +
+  return '/* palette.css - the layer\'s palette (bgi/raster/colour.h), written when the site is built. */\n' +
     [...colours].map(([name, rgb]) => `.colour-${name} { border-color: rgb(${rgb.join(', ')}); }`).join('\n') + '\n';
 }
 

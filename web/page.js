@@ -3,7 +3,7 @@
 // The page names its program (<body data-program="NAME">) and loads NAME.js,
 // which defines createProgram(). This script turns the browser's mouse,
 // touch and key events into the messages the program gets in a window,
-// queues them for its kbhit() (bgi/web_backend.cpp takes them), keeps
+// queues them for its kbhit() (bgi/backends/web_backend.cpp takes them), keeps
 // #status up to date, shows what the program writes in #output, lets the
 // legend's buttons press the menu boxes, and starts the program again after
 // it has ended. It keeps each run as a script of the scripted run's language
@@ -185,7 +185,7 @@
   // ---- runs ----------------------------------------------------------------
 
   // What one start of the program shares with the page. The program's side
-  // (bgi/web_backend.cpp) reads `context`, `messages` and `script`, counts
+  // (bgi/backends/web_backend.cpp) reads `context`, `messages` and `script`, counts
   // `passes` (pages shown) and `shown` (pictures put on the canvas: a page
   // equal to the canvas is not put again), and calls nextPoll(), delivered()
   // and the script's calls.

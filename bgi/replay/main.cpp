@@ -21,7 +21,7 @@
 #include <system_error>
 #include <vector>
 
-#include "bgi/png_writer.h"
+#include "bgi/record/png_writer.h"
 #include "bgi/replay/options.h"
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"

@@ -9,15 +9,19 @@
 // Replaying goes through the layer's own rasterizer with the layer's rules
 // (colour words, the fill pattern, fillpoly's fill then outline, page numbers
 // outside 0-3 ignored), so a replayed page equals the page the run showed.
+//
+// The folder bgi/replay/ is the bgi-replay tool and the library it shares
+// with the benchmarks; it stands on top of the layer and uses its records
+// and rasterizer.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "bgi/calls.h"
-#include "bgi/page.h"
-#include "bgi/text_lines.h"
+#include "bgi/record/calls.h"
+#include "bgi/raster/page.h"
+#include "bgi/record/text_lines.h"
 
 namespace bgi::replay {
 

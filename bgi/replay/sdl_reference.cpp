@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "bgi/colour.h"
+#include "bgi/raster/colour.h"
 
 namespace bgi::replay {
 

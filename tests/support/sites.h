@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bgi/graphics.h"
-#include "bgi/pass.h"
+#include "bgi/record/pass.h"
 
 // Draws one pass as the programs' frame does (page 1, cleared, the scene,
 // shown) with keeping on, and returns the kept pass.

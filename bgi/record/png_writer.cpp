@@ -1,4 +1,4 @@
-#include "bgi/png_writer.h"
+#include "bgi/record/png_writer.h"
 
 #include <fcntl.h>
 #include <png.h>

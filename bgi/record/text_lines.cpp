@@ -1,4 +1,4 @@
-#include "bgi/text_lines.h"
+#include "bgi/record/text_lines.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "bgi/calls.h"
+#include "bgi/record/calls.h"
 
-#include "bgi/raster.h"
+#include "bgi/raster/raster.h"
 
 namespace bgi {
 

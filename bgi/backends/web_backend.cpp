@@ -4,7 +4,7 @@
 // `bgi` (Module.bgi here) with the canvas's 2D context, the queue of
 // messages that its event listeners fill, and the script to play first, if
 // any. This side takes the messages from the queue, decides which press is
-// the second of a double-click (the window's rule, bgi/double_click.h),
+// the second of a double-click (the window's rule, bgi/backends/double_click.h),
 // plays the script with the scripted run's reader and player, tells the
 // page every message it delivers (so that the page can keep the session as
 // a script), and puts the shown page on the canvas.
@@ -14,18 +14,17 @@
 //  [X] Scripts: played a kbhit() at a time; `shot` does nothing, the end hands over to the mouse
 //  [X] Rest: no pass while no message can change the picture, no picture put twice
 //  [ ] Close box, files: a page has neither
-#include "bgi/web_backend.h"
+#include "bgi/backends/web_backend.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <string>
 
-#include "bgi/double_click.h"
-#include "bgi/graphics.h"
-#include "bgi/page.h"
-#include "bgi/script_reader.h"
-#include "bgi/pass.h"
+#include "bgi/backends/double_click.h"
+#include "bgi/raster/page.h"
+#include "bgi/record/script_reader.h"
+#include "bgi/record/pass.h"
 
 // The program sleeps here until the page lets the next kbhit() call go on:
 // the display's next frame, and when `rest` is set, first a message (or the

@@ -1,4 +1,4 @@
-#include "bgi/trace.h"
+#include "bgi/record/trace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -9,13 +9,19 @@
 // numbers, EMPTY_FILL filling black, fillpoly's fill then outline, page
 // numbers outside 0-3 ignored. Calls drawn again so give the very pages the
 // program drew.
+//
+// The folder bgi/record/ holds the calls as data and what is read or written
+// of them: calls drawn again (calls.h), the kept pass and its sites (pass.h,
+// site.h), the trace (trace.h), the script reader (script_reader.h, on the
+// line rules of text_lines.h), the input messages (messages.h) and PNG
+// pictures (png_writer.h). It uses the rasterizer (bgi/raster/) alone.
 #pragma once
 
 #include <cstdint>
 
-#include "bgi/colour.h"
-#include "bgi/graphics.h"
-#include "bgi/page.h"
+#include "bgi/raster/colour.h"
+#include "bgi/raster/colour.h"
+#include "bgi/raster/page.h"
 
 namespace bgi {
 

@@ -1,4 +1,4 @@
-#include "bgi/page.h"
+#include "bgi/raster/page.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "bgi/floor_divide.h"
-#include "bgi/raster.h"
+#include "bgi/raster/floor_divide.h"
+#include "bgi/raster/raster.h"
 
 namespace bgi {
 

@@ -14,11 +14,15 @@
 // All of them accept any int coordinates: they are clipped to the page, touch
 // only visible pixels and take time in proportion to what is visible.
 // clear_page (page.h) makes a whole page black.
+//
+// The folder bgi/raster/ is the rasterizer: the pages (page.h), the colours
+// (colour.h), lines and polygons (raster.h). It uses the standard library
+// alone; every other part of the layer draws through it.
 #pragma once
 
 #include <cstdint>
 
-#include "bgi/page.h"
+#include "bgi/raster/page.h"
 
 namespace bgi {
 

@@ -1,5 +1,5 @@
-#include "bgi/sdl_backend.h"
-#include "bgi/window_backend.h"
+#include "bgi/backends/sdl_backend.h"
+#include "bgi/backends/window_backend.h"
 
 #include <SDL2/SDL.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "bgi/double_click.h"
+#include "bgi/backends/double_click.h"
 
 namespace bgi {
 

@@ -1,4 +1,4 @@
-#include "bgi/double_click.h"
+#include "bgi/backends/double_click.h"
 
 #include <cstdlib>
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "bgi/calls.h"
-#include "bgi/page.h"
-#include "bgi/site.h"
+#include "bgi/record/calls.h"
+#include "bgi/raster/page.h"
+#include "bgi/record/site.h"
 
 namespace bgi {
 

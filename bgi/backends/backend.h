@@ -4,22 +4,16 @@
 // a web page (web_backend.h) and the scripted run (script_backend.h). The layer's core owns one for the life of the
 // process; it hands each the sink that turns input into mouse messages, key
 // state and pictures.
+//
+// The folder bgi/backends/ holds the three and what they share (the
+// double-click rule). It uses the records (bgi/record/) and the pages
+// (bgi/raster/), never the BGI calls above it.
 #pragma once
 
-#include <string>
-
-#include "bgi/page.h"
+#include "bgi/raster/page.h"
+#include "bgi/record/messages.h"
 
 namespace bgi {
-
-class InputSink {
-public:
-    virtual ~InputSink() = default;
-    virtual void mouse(int code, int x, int y) = 0;  // one Windows mouse message
-    virtual void key() = 0;                          // a key press that ends the program
-    virtual void close() = 0;                        // the window's close box
-    virtual void shot(const std::string& path) = 0;  // write the visual page now
-};
 
 class Backend {
 public:

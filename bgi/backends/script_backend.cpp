@@ -1,6 +1,6 @@
 // script_backend.cpp - the scripted run: the script read from its file, and
 // played a kbhit() call at a time, its end counting as a key.
-#include "bgi/script_backend.h"
+#include "bgi/backends/script_backend.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "bgi/text_lines.h"
+#include "bgi/record/text_lines.h"
 
 namespace bgi {
 

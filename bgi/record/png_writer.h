@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "bgi/page.h"
+#include "bgi/raster/page.h"
 
 namespace bgi {
 

@@ -17,4 +17,4 @@
 // messages above and queues them; kbhit() hands them to the program.
 #pragma once
 
-#include "bgi/window_backend.h"
+#include "bgi/backends/window_backend.h"

@@ -7,6 +7,20 @@
 
 #include <cstdint>
 
+// The BGI names of the palette, the fill patterns and the RGB colour word,
+// as the programs write them.
+enum colors {
+    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
+    DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+};
+
+enum fill_styles { EMPTY_FILL, SOLID_FILL };
+
+// Builds an RGB colour word.
+constexpr int COLOR(int r, int g, int b) {
+    return 0x4000000 | (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
+
 namespace bgi {
 
 inline constexpr std::uint32_t kPalette[16] = {

@@ -2,7 +2,7 @@
 // environment and no files, so BGI_SCRIPT never names a script there (a
 // page plays the scripts it is given through the web backend, with the
 // same reader).
-#include "bgi/script_backend.h"
+#include "bgi/backends/script_backend.h"
 
 namespace bgi {
 

@@ -3,7 +3,7 @@
 // The page calls these (Module.ccall, or Module._bgi_pass_calls and the
 // like) whenever it likes, typically while the program sleeps in kbhit()'s
 // wait for the next frame. None of them sleeps: they read the kept pass
-// (bgi/pass.h) and put a picture on the canvas, so Asyncify runs them to
+// (bgi/record/pass.h) and put a picture on the canvas, so Asyncify runs them to
 // the end while main stays suspended, and main's next frame goes on as if
 // nothing had been called. The browser build keeps every pass from the
 // window's opening on.
@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "bgi/pass.h"
+#include "bgi/record/pass.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "bgi/backend.h"
+#include "bgi/backends/backend.h"
 
 namespace bgi {
 

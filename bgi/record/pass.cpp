@@ -2,7 +2,7 @@
 // writing it as JSON for the page.
 //
 // Sections: recording - the kept pass - JSON.
-#include "bgi/pass.h"
+#include "bgi/record/pass.h"
 
 #include <charconv>
 #include <string_view>

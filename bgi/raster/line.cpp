@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "bgi/floor_divide.h"
-#include "bgi/raster.h"
+#include "bgi/raster/floor_divide.h"
+#include "bgi/raster/raster.h"
 
 namespace bgi {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "bgi/backend.h"
-#include "bgi/script_reader.h"
+#include "bgi/backends/backend.h"
+#include "bgi/record/script_reader.h"
 
 namespace bgi {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/backend.h"
+#include "bgi/record/messages.h"
 
 namespace bgi {
 
