@@ -86,7 +86,8 @@ EM_JS(void, script_played, (), { Module.bgi.scriptPlayed(); });
 EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h), {
     // The pixels stay where they are for the whole run (the memory never
     // grows), so one view of them serves every picture.
-    if (!Module.canvasPicture) Module.canvasPicture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
+    if (!Module.canvasPicture)
+        Module.canvasPicture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
     Module.bgi.context.putImageData(Module.canvasPicture, 0, 0);
 });
 // Tells the page that the program showed a page, and whether that put a
@@ -172,6 +173,7 @@ public:
         }
     }
 
+    // A page equal to the picture on the canvas is not put there again.
     void show(const Page& p) override {
         changed_ = put_on_canvas(p);
         page_shown(changed_);
