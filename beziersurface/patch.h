@@ -17,7 +17,8 @@ extern float yControl[4];
 extern Point3 patch[kPatchSize][kPatchSize];
 
 // The parabola that lowers the patch with depth: -z^2 / 8 + 2, not rounded
-// to float on return.
+// to float on return. (bezier_surface's own f; surface_view's f is its
+// profile, and the curve editors' f is Bez.)
 double f(float z);
 
 // Fills patch; run once, before the window opens.

@@ -180,14 +180,6 @@ void setvisualpage(int n, Site) {
     }
 }
 
-// A step of the kept pass goes up as a shown page does, from a page of its
-// own: the program's pages stay as the program left them.
-void bgi::show_kept_prefix(int k) {
-    static Page step;
-    draw_kept_prefix(k, step);
-    if (state.backend) state.backend->show(step);
-}
-
 void clearviewport(Site at) {
     trace().call("clearviewport");
     if (keeping_passes()) keep_call({Call::Clear, {}}, at);

@@ -61,7 +61,7 @@ private:
 };
 
 // One coordinate of a uniform cubic B-spline segment at parameter t, from the
-// same coordinate p[0..3] of its four control points: in power form,
+// same coordinate p[0..3] of its four (IV) control points: in power form,
 // (k3 t^3) / 6 + (k2 t^2) / 2 + (k1 t) / 2 + k0 / 6 in double with t a float,
 // truncated toward zero. The coefficients are 32-bit integers: control points
 // within +-2^28 keep them in range (mouse positions are 0-65535). A value

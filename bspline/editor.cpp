@@ -2,7 +2,7 @@
 
 #include "bgi/graphics.h"
 
-int NeYapacagiz = Ekle;
+Mod NeYapacagiz = Ekle;
 bool basma = false;
 BSpline bSpline;
 

@@ -11,7 +11,7 @@
 
 enum Mod { Ekle = 0, Cikar = 1, Tasi = 2 };
 
-extern int NeYapacagiz;  // current mode, a Mod; starts at add
+extern Mod NeYapacagiz;  // current mode; starts at add
 extern bool basma;       // a press on the drawing area not yet released
 extern BSpline bSpline;  // the curve's point list
 

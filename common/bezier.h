@@ -10,7 +10,8 @@
 // about 1.001, a little past P3.
 double Bez(const float* c, float t);
 
-// The curve editors' name for Bez.
+// The curve editors' name for Bez. (The surface viewers each have an f of
+// their own: surface_view's profile, bezier_surface's parabola.)
 inline double f(const float* c, float t) { return Bez(c, t); }
 
 // Moves the control point nearest to (x, y) onto (x, y). xs and ys hold the

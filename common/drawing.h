@@ -30,10 +30,10 @@ int run_frame(MouseHandler click, MouseHandler move, MouseHandler up, Scene scen
     int page = 0;
     while (!kbhit()) {
         page = (page + 1) % 2;
-        setactivepage(page % 2);
+        setactivepage(page);
         clearviewport();
         scene();
-        setvisualpage(page % 2);
+        setvisualpage(page);
     }
     return 1;
 }

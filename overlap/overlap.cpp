@@ -31,16 +31,28 @@ void up_handler(int, int) {
     y = farky + ty;
 }
 
+namespace {
+
+constexpr int kCut = 350;  // the line along which the rectangle passes through
+
+}  // namespace
+
 void Hesapla(int* box, int* moved, int* front) {
     for (int i = 0; i < 4; ++i) {
-        moved[2 * i] = front[2 * i] = box[2 * i] + x;
-        moved[2 * i + 1] = front[2 * i + 1] = box[2 * i + 1] + y;
-        // Wholly left of the cut: front collapses onto the left edge.
-        if (x < -350)
+        moved[2 * i] = box[2 * i] + x;
+        moved[2 * i + 1] = box[2 * i + 1] + y;
+    }
+    // Points 1 and 2 are the right edge.
+    const bool left_of_cut = moved[2] < kCut;
+    for (int i = 0; i < 4; ++i) {
+        front[2 * i] = moved[2 * i];
+        front[2 * i + 1] = moved[2 * i + 1];
+        // Wholly left of the cut: front collapses onto the window's left edge.
+        if (left_of_cut)
             front[2 * i] = 0;
-        // Straddling the cut: the left edge (points 0 and 3) stops at 350.
-        else if (x < -50 && i % 3 == 0)
-            front[2 * i] = box[2 * i] - 50;
+        // Straddling it: the part left of the cut is cut away.
+        else if (front[2 * i] < kCut)
+            front[2 * i] = kCut;
     }
 }
 

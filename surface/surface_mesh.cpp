@@ -19,10 +19,11 @@ void build_mesh(SurfaceMesh& mesh) {
     const Turn b = turn_of(beta * kPi / 180);
     for (int i = 0; i < kRing; ++i) {
         // The angle around the axis, and its cosine and sine, for the whole ring.
-        const double theta = (2 * i) * kPi / 50;
+        const double theta = (2 * i) * kPi / kRing;
         const double cos_theta = std::cos(theta), sin_theta = std::sin(theta);
         for (int j = 0; j < kAlong; ++j) {
-            const double u = -1 + 3 * j / 49.0;
+            // u from -1 to 2 in kAlong - 1 equal steps.
+            const double u = -1 + 3 * j / (kAlong - 1.0);
             const double R = static_cast<double>(f(static_cast<float>(u))) * yBuyut;
             Point3& m = mesh.model[i][j];
             m.x = static_cast<float>(xBuyut * u);

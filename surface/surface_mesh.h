@@ -26,7 +26,9 @@ struct SurfaceMesh {
     Grid view;
 };
 
-// The profile: sin x times x, in double, rounded to a float.
+// The profile: sin x times x, in double, rounded to a float. (Each program
+// has its own f: this one; the patch's parabola in bezier_surface; Bez
+// itself in the curve editors.)
 float f(float x);
 
 // Rewrites all three grids from xBuyut, yBuyut, alfa, beta and egik. A

@@ -4,11 +4,13 @@
 // allocates nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "bgi/graphics.h"
 #include "bgi/raster/page.h"
@@ -217,7 +219,13 @@ TEST(KeptPass, SurfaceViewPrefixesEqualItsTraceCut) {
     ASSERT_EQ(n, 1 + 9 + 2 + 2450 + 4950);
 
     static Page pages[bgi::kPageCount], step;
-    const int first_fill = static_cast<int>(bgi::kept_pass().drawings[nth_call(bgi::kept_pass(), Call::Polygon, 0)]);
+    // k of the first fill: its number among the drawing calls, counted from 1
+    // (the clear, the menu's boxes and markers, the two axes come before it).
+    const std::vector<int>& drawings = bgi::kept_pass().drawings;
+    const int first_fill_call = nth_call(bgi::kept_pass(), Call::Polygon, 0);
+    const int first_fill = static_cast<int>(std::find(drawings.begin(), drawings.end(), first_fill_call) -
+                                            drawings.begin()) + 1;
+    ASSERT_EQ(first_fill, 1 + 9 + 2 + 1);
     for (int k : {0, 1, 5, 12, first_fill, n / 2, n - 1, n}) {
         SCOPED_TRACE(k);
         // The trace's pass cut after its k-th drawing call, on the found page.

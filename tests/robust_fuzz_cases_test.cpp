@@ -65,6 +65,8 @@ TEST(RobustFuzzCases, EveryFoundInputRunsToItsEnd) {
         }
     }
     RecordProperty("cases", cases);
+    // A missing or emptied folder must not pass as "nothing found".
+    EXPECT_GT(cases, 0) << "no cases read from " << root.string();
 }
 
 }  // namespace

@@ -185,22 +185,23 @@
   // ---- runs ----------------------------------------------------------------
 
   // What one start of the program shares with the page. The program's side
-  // (bgi/backends/web_backend.cpp) reads `context`, `messages` and `script`, counts
-  // `passes` (pages shown) and `shown` (pictures put on the canvas: a page
-  // equal to the canvas is not put again), and calls nextPoll(), delivered()
-  // and the script's calls.
+  // (bgi/backends/web_backend.cpp) reads `context`, `messages` and `script`,
+  // and calls pageShown(), nextPoll(), delivered() and the script's calls.
+  // The pictures of a paused pass go on the canvas beside it and count as
+  // neither passes nor pictures.
   class Run {
     constructor(script) {
       this.context = canvas.getContext('2d');
       this.messages = [];   // {code, x, y, and for a press: time, px, py, byRule}, oldest first
       this.sent = 0;        // messages queued since the start
-      this.shown = 0;       // pictures put on the canvas
-      this.shownPages = 0;  // pages shown, put on the canvas or not
+      this.opened = false;  // the window's opening has shown its black page
+      this.passes = 0;      // passes shown since then, each a page put on the canvas or not
+      this.pictures = 0;    // pages put on the canvas (one equal to it is not put again)
       this.resting = false; // waiting for a message, the picture settled
       this.wake = null;     // ends that wait
       this.ended = false;
       this.script = script;  // {text, name} to play first, or null
-      this.playing = script !== null;
+      this.playing = script !== null;  // the script is being played
       this.notice = null;   // what #status says instead of the mouse line (a script's error)
       this.record = new Recording();
       this.program = null;  // the instance, once it is made
@@ -209,14 +210,18 @@
     }
 
     // The first page shown is the black one that opening the window shows;
-    // the second is the first pass's, from which on the program runs.
-    get passes() { return this.shownPages; }
-    set passes(n) {
-      this.shownPages = n;
-      if (n === 2 && this === run && !this.ended) running();
+    // from the first pass's on, the program runs.
+    pageShown(put) {
+      if (put) ++this.pictures;
+      if (!this.opened) {
+        this.opened = true;
+        return;
+      }
+      ++this.passes;
+      if (this.passes === 1 && this === run && !this.ended) running();
     }
 
-    get drawn() { return this.shownPages >= 2; }
+    get drawn() { return this.passes >= 1; }
 
     send(code, x, y, press = {}) {
       this.messages.push({ code, x, y, ...press });
@@ -283,7 +288,7 @@
 
     // `pass N` for the calls since the one whose messages were written
     // last: that call and the N - 1 after it carry out nothing more.
-    passes() {
+    passLines() {
       const n = this.polls - this.lastAt;
       return n === 0 ? [] : [n === 1 ? 'pass' : `pass ${n}`];
     }
@@ -291,7 +296,7 @@
     // The messages of the call in progress, after the passes before them.
     flush() {
       if (this.current.length === 0) return;
-      this.lines.push(...this.passes(), ...this.current);
+      this.lines.push(...this.passLines(), ...this.current);
       this.current = [];
       this.lastAt = this.polls;
     }
@@ -301,7 +306,7 @@
     // the next call, natively, is the one after the picture now shown.
     text() {
       this.flush();
-      const lines = this.ended ? this.lines : [...this.lines, ...this.passes()];
+      const lines = this.ended ? this.lines : [...this.lines, ...this.passLines()];
       return `# ${name}, a session in its page\n${lines.join('\n')}\n`;
     }
   }
@@ -346,7 +351,7 @@
   // colour, fill, file, line, function, helper}), and its parts, each a run
   // of calls from one line of code ({from, to, call}: calls from..to-1).
   let pass = null;
-  let playing = null;  // the timer of "Play"
+  let walking = null;  // the timer of "Play", which walks the calls
 
   const colourNames = ['BLACK', 'BLUE', 'GREEN', 'CYAN', 'RED', 'MAGENTA', 'BROWN', 'LIGHTGRAY', 'DARKGRAY',
     'LIGHTBLUE', 'LIGHTGREEN', 'LIGHTCYAN', 'LIGHTRED', 'LIGHTMAGENTA', 'YELLOW', 'WHITE'];
@@ -400,7 +405,7 @@
   }
 
   function leaveStepping() {
-    stopPlaying();
+    stopWalking();
     pass = null;
     pauseButton.textContent = 'Pause';
     pauseButton.setAttribute('aria-pressed', 'false');
@@ -411,7 +416,7 @@
     leaveStepping();
     run.paused = false;
     // The canvas shows the pass's whole picture again, as it did.
-    if (run.program && !run.ended) showPrefix(Number(slider.max));
+    if (run.program && !run.ended) run.program._bgi_pass_show(Number(slider.max));
     if (run.resume) run.resume();
   }
 
@@ -421,15 +426,6 @@
     else pause();
   });
 
-  // The page after the first k drawing calls on the canvas; the counts of
-  // pages and pictures stay those of the program's own.
-  function showPrefix(k) {
-    const shown = run.shown, passes = run.shownPages;
-    run.program._bgi_pass_show(k);
-    run.shown = shown;
-    run.shownPages = passes;
-  }
-
   // Index of the part holding call k (from 1), or -1 for k = 0.
   const partOf = (k) => pass.parts.findIndex((p) => k > p.from && k <= p.to);
 
@@ -437,7 +433,8 @@
     k = Math.max(0, Math.min(pass.calls.length, k));
     slider.value = String(k);
     stepCount.value = `${k} of ${pass.calls.length}`;
-    showPrefix(k);
+    // The page after the first k drawing calls, on the canvas.
+    run.program._bgi_pass_show(k);
     const current = partOf(k);
     for (const button of partsStrip.children) {
       if (Number(button.dataset.part) === current) button.setAttribute('aria-current', 'step');
@@ -458,14 +455,14 @@
   }
 
   slider.addEventListener('input', () => {
-    stopPlaying();
+    stopWalking();
     stepTo(Number(slider.value));
   });
 
   partsStrip.addEventListener('click', (e) => {
     const button = e.target.closest('button[data-part]');
     if (!button) return;
-    stopPlaying();
+    stopWalking();
     stepTo(pass.parts[Number(button.dataset.part)].from + 1);
   });
 
@@ -483,32 +480,32 @@
     // Any other key (Tab among them) is the browser's, and ends nothing.
     if (to === null) return;
     e.preventDefault();
-    stopPlaying();
+    stopWalking();
     stepTo(to);
   }
 
   // "Play" walks the calls from where the slider is to the end, a part in
   // one to two seconds; with reduced motion asked for, a part at a time.
-  function stopPlaying() {
-    if (playing === null) return;
-    clearInterval(playing);
-    playing = null;
+  function stopWalking() {
+    if (walking === null) return;
+    clearInterval(walking);
+    walking = null;
     playButton.textContent = 'Play';
   }
 
   playButton.addEventListener('click', () => {
-    if (playing !== null) {
-      stopPlaying();
+    if (walking !== null) {
+      stopWalking();
       return;
     }
     if (Number(slider.value) >= pass.calls.length) stepTo(0);
     const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
     const tick = still ? 1500 : 50;
     playButton.textContent = 'Stop';
-    playing = setInterval(() => {
+    walking = setInterval(() => {
       const k = Number(slider.value);
       if (k >= pass.calls.length) {
-        stopPlaying();
+        stopWalking();
         return;
       }
       // The part of the next call, taking 0.6 s for a single call and up

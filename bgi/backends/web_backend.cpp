@@ -32,7 +32,7 @@
 // last picture.
 EM_ASYNC_JS(void, wait_for_poll, (int rest), { await Module.bgi.nextPoll(rest !== 0); });
 
-// A message from the page's queue, as take_message() leaves it.
+// A message from the page's queue, as next_message() leaves it.
 struct PageMessage {
     double time;  // a press: the event's milliseconds
     int x, y;     // canvas pixel
@@ -40,19 +40,28 @@ struct PageMessage {
     int by_rule;  // a press: 1 if the double-click rule decides it, 0 for a click of its own
 };
 
-// The oldest message in the queue into *m, and its code: 512-514 for the
-// mouse, 1 for a key that ends the program, 0 when the queue is empty.
-EM_JS(int, take_message, (PageMessage* m), {
+// The page writes each field through its own address, which the compiler
+// works out from the struct, so no offset is written twice; what it assumes
+// is the width of the heap views it writes through.
+static_assert(sizeof(double) == 8 && alignof(double) == 8, "HEAPF64[address >> 3]");
+static_assert(sizeof(int) == 4 && alignof(int) == 4, "HEAP32[address >> 2]");
+
+// The oldest message in the page's queue into the fields given, and its code:
+// 512-514 for the mouse, 1 for a key that ends the program, 0 when the queue
+// is empty.
+EM_JS(int, take_message, (double* time, int* x, int* y, int* px, int* py, int* by_rule), {
     const e = Module.bgi.messages.shift();
     if (!e) return 0;
-    HEAPF64[m >> 3] = e.time || 0;
-    HEAP32[(m >> 2) + 2] = e.x;
-    HEAP32[(m >> 2) + 3] = e.y;
-    HEAP32[(m >> 2) + 4] = e.px || 0;
-    HEAP32[(m >> 2) + 5] = e.py || 0;
-    HEAP32[(m >> 2) + 6] = e.byRule ? 1 : 0;
+    HEAPF64[time >> 3] = e.time || 0;
+    HEAP32[x >> 2] = e.x;
+    HEAP32[y >> 2] = e.y;
+    HEAP32[px >> 2] = e.px || 0;
+    HEAP32[py >> 2] = e.py || 0;
+    HEAP32[by_rule >> 2] = e.byRule ? 1 : 0;
     return e.code;
 });
+
+int next_message(PageMessage& m) { return take_message(&m.time, &m.x, &m.y, &m.px, &m.py, &m.by_rule); }
 
 // Every message the program gets, for the page's record of the session:
 // 512-515 at (x, y), 1 for a key, 2 for a script's `close`.
@@ -75,15 +84,15 @@ EM_JS(void, script_played, (), { Module.bgi.scriptPlayed(); });
 
 // Puts w x h pixels, bytes R, G, B, A each, on the canvas.
 EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h), {
-    const bgi = Module.bgi;
     // The pixels stay where they are for the whole run (the memory never
     // grows), so one view of them serves every picture.
-    if (!bgi.picture) bgi.picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
-    bgi.context.putImageData(bgi.picture, 0, 0);
-    bgi.shown++;
+    if (!Module.canvasPicture)
+        Module.canvasPicture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
+    Module.bgi.context.putImageData(Module.canvasPicture, 0, 0);
 });
-// Counts each page shown, put on the canvas or, equal to what is there, not.
-EM_JS(void, page_shown, (), { Module.bgi.passes++; });
+// Tells the page that the program showed a page, and whether that put a
+// picture on the canvas (a page equal to what is there is not put again).
+EM_JS(void, page_shown, (int put), { Module.bgi.pageShown(put !== 0); });
 
 namespace bgi {
 namespace {
@@ -151,7 +160,7 @@ public:
             script_played();
         }
         PageMessage m;
-        for (int code; (code = take_message(&m)) != kNoMessage;) {
+        for (int code; (code = next_message(m)) != kNoMessage;) {
             if (code == kKeyMessage) {
                 to.key();
                 continue;
@@ -164,21 +173,10 @@ public:
         }
     }
 
-    // A picture equal to the one on the canvas is not put there again.
+    // A page equal to the picture on the canvas is not put there again.
     void show(const Page& p) override {
-        // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
-        // which a little-endian word holds as 0xAABBGGRR.
-        changed_ = false;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint32_t c = p.px[y][x];
-                const std::uint32_t rgba = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-                if (rgba_[y][x] != rgba) changed_ = true;
-                rgba_[y][x] = rgba;
-            }
-        }
-        if (changed_) put_picture(&rgba_[0][0], kWidth, kHeight);
-        page_shown();
+        changed_ = put_on_canvas(p);
+        page_shown(changed_);
     }
 
 private:
@@ -186,10 +184,28 @@ private:
     bool playing_ = false;
     bool changed_ = true;  // whether the last page shown changed the canvas
     DoubleClick double_click_;
-    std::uint32_t rgba_[kHeight][kWidth];  // the shown page as the canvas takes it
 };
 
+// The picture on the canvas, as the canvas takes it.
+std::uint32_t canvas_rgba[kHeight][kWidth];
+
 }  // namespace
+
+bool put_on_canvas(const Page& p) {
+    // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
+    // which a little-endian word holds as 0xAABBGGRR.
+    bool changed = false;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t c = p.px[y][x];
+            const std::uint32_t rgba = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+            if (canvas_rgba[y][x] != rgba) changed = true;
+            canvas_rgba[y][x] = rgba;
+        }
+    }
+    if (changed) put_picture(&canvas_rgba[0][0], kWidth, kHeight);
+    return changed;
+}
 
 // The page is the window: it is there whenever the program runs, and its
 // heading carries the title. The page steps through the pass shown

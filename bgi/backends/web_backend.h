@@ -15,6 +15,21 @@
 //
 // The page's script (web/page.js) turns the browser's events into the
 // messages above and queues them; kbhit() hands them to the program.
+//
+// The canvas takes pictures from two sides: the program's shown pages
+// (WebBackend::show, which the page counts as passes) and, while the program
+// is paused, the page's pictures of the kept pass (web_steps.cpp), which go
+// straight to the canvas and leave the program's pages, its counts and its
+// rest as they were.
 #pragma once
 
 #include "bgi/backends/window_backend.h"
+#include "bgi/raster/page.h"
+
+namespace bgi {
+
+// Puts any page of the layer on the canvas, unless the canvas shows that very
+// picture already; true when it put it.
+bool put_on_canvas(const Page& p);
+
+}  // namespace bgi

@@ -54,9 +54,6 @@ int kept_drawing_count();
 // call drawn on it (k clamped to 0..N): at 0 the found page, at N the page
 // the pass showed.
 void draw_kept_prefix(int k, Page& out);
-// Puts draw_kept_prefix(k) where shown pages go (the canvas, the window),
-// as setvisualpage would; the pages and the visual page stay as they are.
-void show_kept_prefix(int k);
 // The kept pass's drawing calls as a JSON array, one object each:
 // {"name":"fillpoly","args":[4,...],"colour":15,"fill":[1,15],
 //  "file":"surface/surface_render.cpp","line":57,"function":"fill_pass","helper":""}

@@ -390,9 +390,9 @@ if (group === 'rest') {
       const [a, b] = [performable(first), performable(next)];
       await program.perform(a);
       await program.page.waitForFunction(() => bgiRun.resting);
-      const before = await program.page.evaluate(() => [bgiRun.passes, bgiRun.shown]);
+      const before = await program.page.evaluate(() => [bgiRun.passes, bgiRun.pictures]);
       await sleep(3000);
-      assert.deepEqual(await program.page.evaluate(() => [bgiRun.passes, bgiRun.shown, bgiRun.resting]), [...before, true],
+      assert.deepEqual(await program.page.evaluate(() => [bgiRun.passes, bgiRun.pictures, bgiRun.resting]), [...before, true],
         `${name}: no pass and no picture while left alone`);
       await program.perform(`${b}pass 2\n`);
       const reference = scriptedRun(name, `${a}${b}pass 2\nshot end.png\n`);
@@ -404,10 +404,10 @@ if (group === 'rest') {
   test('a move that changes nothing runs a pass but puts no picture on the canvas', async () => {
     const program = await open('bezier_edit');
     await program.page.waitForFunction(() => bgiRun.resting);
-    const [passes, shown] = await program.page.evaluate(() => [bgiRun.passes, bgiRun.shown]);
+    const [passes, shown] = await program.page.evaluate(() => [bgiRun.passes, bgiRun.pictures]);
     await program.perform('move 400 500\npass\n');
     await program.page.waitForFunction(() => bgiRun.resting);
-    const after = await program.page.evaluate(() => [bgiRun.passes, bgiRun.shown]);
+    const after = await program.page.evaluate(() => [bgiRun.passes, bgiRun.pictures]);
     assert.ok(after[0] > passes, 'the move ran a pass');
     assert.equal(after[1], shown, 'the same picture was not put again');
   });

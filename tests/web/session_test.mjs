@@ -48,10 +48,15 @@ function nativeEnd(name, script) {
 // Opens a script file with the page's "Open script".
 async function openScript(program, file, text) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-open-'));
-  fs.writeFileSync(path.join(dir, file), text);
-  const input = await program.page.$('#open-script');
-  await input.uploadFile(path.join(dir, file));
-  await program.page.waitForFunction(() => bgiRun.drawn, { timeout: 30000 });
+  try {
+    fs.writeFileSync(path.join(dir, file), text);
+    const input = await program.page.$('#open-script');
+    await input.uploadFile(path.join(dir, file));
+    // Its first picture is drawn once the page has read the file.
+    await program.page.waitForFunction(() => bgiRun.drawn, { timeout: 30000 });
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // Each program's gestures: drags, presses of the menu boxes, and in
@@ -67,8 +72,9 @@ const gestures = {
 };
 
 if (group === 'save') {
-  test('"Save script" downloads NAME.script, whose native run with a shot ends on the canvas', async () => {
+  test('"Save script" downloads NAME.script, whose native run with a shot ends on the canvas', async (t) => {
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-saved-'));
+    t.after(() => fs.rmSync(downloads, { recursive: true, force: true }));
     for (const name of Object.keys(demoFolders)) {
       const program = await ProgramPage.open(site, name, { viewport: { width: 1400, height: 900 } });
       const cdp = await program.page.createCDPSession();

@@ -94,6 +94,8 @@ if (group === 'pictures') {
       await program.passes(2);
       const shown = await program.picture();
       await pause(program);
+      const counts = () => program.page.evaluate(() => [bgiRun.passes, bgiRun.pictures]);
+      const paused = await counts();
       // The session as the page kept it: the native run draws the very
       // passes the page drew, so its last pass is the one paused.
       const cut = lastPass(name, await program.page.evaluate(() => bgiRun.record.text()));
@@ -110,8 +112,11 @@ if (group === 'pictures') {
       const at = await program.at(400, 300);
       await program.page.mouse.click(at.x, at.y);
       assert.ok(await program.page.evaluate(() => !bgiRun.ended && bgiRun.messages.length === 0), `${name}: no key, no press`);
+      assert.deepEqual(await counts(), paused, `${name}: the steps' pictures are neither passes nor the program's pictures`);
 
       await program.page.click('#pause');
+      assert.equal(pictureDifference(`step-${name}-back`, await program.picture(), shown), null,
+        `${name}: going on puts the picture shown back`);
       const rest = performable(then);
       await program.perform(rest);
       await program.passes(2);
