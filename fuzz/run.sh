@@ -28,7 +28,7 @@ for name in $names; do
     mkdir -p "$corpus"
     dict=
     case $name in
-        script) for s in "$src"/*/demo/*.script; do cp "$s" "$corpus/"; done ;;
+        script) for s in $(echo "$demos" | cut -d' ' -f2); do cp "$src/$s" "$corpus/"; done ;;
         trace)
             printf '%s\n' "initwindow 800 600" "registermousehandler 513" "event 513 10 20" "kbhit 0" \
                 "setactivepage 1" "clearviewport" "setcolor 15" "setfillstyle 1 67109119" \
