@@ -20,13 +20,14 @@ build: configure
 run:
 	@sh cmake/run.sh --check "$(P)"
 	@$(MAKE) configure
+	@sh cmake/run.sh --check "$(P)"
 	@cmake --build $(BUILD) -j $(JOBS) --target "$(P)"
 	@sh cmake/run.sh $(BUILD) "$(P)"
 
 test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The six programs as a static site in build-web/, CMake's own files beside
+# The programs as a static site in build-web/, CMake's own files beside
 # it in build-web-cmake/: the folder that serve-web serves holds the site
 # alone, not the cache with the builder's paths. A CMake tree left inside the
 # site by an older checkout goes. Debian's emscripten runs its JavaScript

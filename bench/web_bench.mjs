@@ -14,17 +14,15 @@
 // runs it with the settings of tests/web/harness.mjs; pin it to a few cores
 // (taskset -c 4-7 make bench-web) and run it more than once.
 import fs from 'node:fs';
-import path from 'node:path';
 
-import { ProgramPage, openBrowser, performable, sourceDir } from '../tests/web/harness.mjs';
+import { ProgramPage, demoFile, openBrowser, performable, programNames } from '../tests/web/harness.mjs';
 
 // surface_view also at about eight times the scale: the red box picks
 // scaling, and four drags of 350 pixels right and up add up.
 const eightfold = 'move 29 15\ndown 29 15\nup 29 15\n' +
   'move 100 500\ndown 100 500\nmove 450 150\nup 450 150\npass\n'.repeat(4);
-const programs = [['bare', null], ['bezier_edit', 'beziercurve'], ['bezier_mirror', 'beziercurve'],
-  ['drag_overlap', 'overlap'], ['bspline_edit', 'bspline'], ['surface_view', 'surface'],
-  ['bezier_surface', 'beziersurface'], ['surface_view', 'surface', eightfold]];
+// The bare page first (no demo), then the programs of programs.json.
+const programs = [['bare', false], ...programNames.map((name) => [name, true]), ['surface_view', true, eightfold]];
 const seconds = Number(process.env.BENCH_SECONDS || 3);
 
 // Before the page's own scripts: the time of each picture put on the canvas,
@@ -91,8 +89,8 @@ async function taskSeconds(cdp) {
 
 // Where each program's drag moves its picture: the nearest control point,
 // the rectangle, a point of the spline (after its move box), the view
-// turned (after the rotate box).
-const drags = { bare: [400, 300], bezier_edit: [400, 300], bezier_mirror: [400, 300], drag_overlap: [400, 300],
+// turned (after the rotate box); a program not here, at the centre.
+const drags = {
   bspline_edit: [400, 300, 'move 43 15\ndown 43 15\nup 43 15\npass\n'],
   surface_view: [400, 300, 'move 43 15\ndown 43 15\nup 43 15\npass\n'],
   bezier_surface: [400, 300, 'move 43 15\ndown 43 15\nup 43 15\npass\n'] };
@@ -104,7 +102,7 @@ await warm.goto(`${site.url}index.html`);
 await warm.close();
 console.log('                           left alone          dragging');
 console.log('page             first    passes  main thread   passes/s  main thread  busy per pass   calls  worst step');
-for (const [name, folder, more] of programs) {
+for (const [name, demo, more] of programs) {
   const page = await site.browser.newPage();
   await page.evaluateOnNewDocument(watch);
   const cdp = await page.createCDPSession();
@@ -117,12 +115,12 @@ for (const [name, folder, more] of programs) {
   // initwindow. The bare page's first pass is that very black page, not put
   // on the canvas again.
   const first = await page.evaluate(() => bench.pictures[1] ?? bench.pictures[0]);
-  if (folder) {
-    const demo = fs.readFileSync(path.join(sourceDir, folder, 'demo', `${name}.script`), 'utf8');
-    await program.perform(performable(demo).replace(/^shot .*$/gm, ''));
+  if (demo) {
+    const script = fs.readFileSync(demoFile(name, 'script'), 'utf8');
+    await program.perform(performable(script).replace(/^shot .*$/gm, ''));
     if (more) await program.perform(more);
   }
-  const [x, y, prepare] = drags[name];
+  const [x, y, prepare] = drags[name] ?? [400, 300];
   if (prepare) await program.perform(prepare);
   await page.waitForFunction(() => bgiRun.resting);
 

@@ -13,10 +13,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { openBrowser } from '../tests/web/harness.mjs';
+import { openBrowser, programNames } from '../tests/web/harness.mjs';
 
 const runs = Number(process.argv[2] || 15);
-const programs = ['bezier_edit', 'bezier_mirror', 'drag_overlap', 'bspline_edit', 'surface_view', 'bezier_surface'];
 const siteDir = path.resolve(process.env.BGI_SITE_DIR);
 
 // The panel is its style sheet in the head, and all from its <aside> to its
@@ -73,7 +72,7 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const ms = (v) => (Number.isNaN(v) ? '-' : v.toFixed(0)).padStart(5);
 console.log(`runs ${runs}, medians in ms from the start of the navigation`);
 console.log('program         page KB  parsed  panel  picture | no panel: parsed  picture');
-for (const name of programs) {
+for (const name of programNames) {
   const withPanel = [], bare = [];
   for (let i = 0; i < runs; i++) {
     withPanel.push(await open(name, true));

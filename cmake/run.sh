@@ -3,11 +3,15 @@
 # no display, runs it headless on its demo script instead and says where the
 # pictures went.
 # run.sh --check NAME - only says whether NAME is one of the programs, so that
-# `make run` stops on a wrong name before it installs or builds anything.
+# `make run` stops on a wrong name before it installs or builds anything
+# (with no cmake yet to read programs.json, it says nothing: `make run` asks
+# again once the set-up has installed it).
 set -e
-programs="bezier_edit bezier_mirror drag_overlap bspline_edit surface_view bezier_surface"
+here=$(dirname "$0")
+programs=$(cmake -DPRINT=names -P "$here/programs.cmake" 2>/dev/null | tr '\n' ' ' | sed 's/ $//') || programs=
 
 known() {
+    [ -n "$programs" ] || { command -v cmake >/dev/null || return 0; echo "cannot read programs.json" >&2; exit 2; }
     for p in $programs; do
         [ "$p" = "$1" ] && return 0
     done
@@ -32,8 +36,9 @@ if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then
     [ "$status" = 1 ] && exit 0
     exit "$status"
 fi
-script=$(ls "$(dirname "$0")"/../*/demo/"$name".script 2>/dev/null | head -n 1)
-[ -n "$script" ] || { echo "no display, and $name has no demo script to run headless" >&2; exit 2; }
+script=$(cmake -DPRINT=scripts -P "$here/programs.cmake" | sed -n "s/^$name //p")
+[ -f "$here/../$script" ] || { echo "no display, and $name has no demo script to run headless" >&2; exit 2; }
+script=$here/../$script
 out="$build/pictures/$name"
 rm -rf "$out"
 mkdir -p "$out"

@@ -1,4 +1,4 @@
-// drawing.h - the drawing helpers and the frame loop that all six programs share.
+// drawing.h - the drawing helpers and the frame loop that all the programs share.
 //
 // dogru and dikdortgen take y-up coordinates: screen y = 600 - y, so y = 600 is
 // the top row and y = 1 the bottom one. Renk and RENK set the line colour and

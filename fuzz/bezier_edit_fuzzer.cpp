@@ -11,7 +11,7 @@ void scene() { SahneCiz(Egri::Duz); }
 }  // namespace
 
 const fuzz::Program& fuzz::program() {
-    static const Program p{"bezier_edit", {nullptr, 0}, click_handler, move_handler, up_handler, scene, reset};
+    static const Program p{"bezier_edit", click_handler, move_handler, up_handler, scene, reset};
     return p;
 }
 

@@ -11,7 +11,7 @@ void scene() { SahneCiz(Egri::Ayna); }
 }  // namespace
 
 const fuzz::Program& fuzz::program() {
-    static const Program p{"bezier_mirror", {nullptr, 0}, click_handler, move_handler, up_handler, scene, reset};
+    static const Program p{"bezier_mirror", click_handler, move_handler, up_handler, scene, reset};
     return p;
 }
 

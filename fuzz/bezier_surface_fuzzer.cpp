@@ -14,7 +14,7 @@ void reset() {
 }  // namespace
 
 const fuzz::Program& fuzz::program() {
-    static const Program p{"bezier_surface", {kSurfaceMenu, 6}, click_handler, move_handler, up_handler,
+    static const Program p{"bezier_surface", click_handler, move_handler, up_handler,
                            bezier_surface_scene, reset};
     return p;
 }

@@ -4,8 +4,6 @@
 #include "fuzz/program_fuzzer.h"
 
 namespace {
-constexpr int kMenu[3][2] = {{15, 15}, {29, 15}, {43, 15}};
-
 void reset() {
     BSpline::Basla();
     // The storage as the constructor leaves it: every slot (0, 0).
@@ -17,7 +15,7 @@ void scene() { SahneCiz(); }
 }  // namespace
 
 const fuzz::Program& fuzz::program() {
-    static const Program p{"bspline_edit", {kMenu, 3}, click_handler, move_handler, up_handler, scene, reset};
+    static const Program p{"bspline_edit", click_handler, move_handler, up_handler, scene, reset};
     return p;
 }
 

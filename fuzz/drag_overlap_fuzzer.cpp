@@ -17,7 +17,7 @@ void scene() { SahneCiz(quad, box, moved, front); }
 }  // namespace
 
 const fuzz::Program& fuzz::program() {
-    static const Program p{"drag_overlap", {nullptr, 0}, click_handler, move_handler, up_handler, scene, reset};
+    static const Program p{"drag_overlap", click_handler, move_handler, up_handler, scene, reset};
     return p;
 }
 

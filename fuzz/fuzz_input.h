@@ -20,9 +20,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "programs.h"
 
 namespace fuzz {
 
@@ -33,11 +36,8 @@ struct Step {
     int passes = 0;  // Pass
 };
 
-// The menu boxes of a program: centres in window pixels.
-struct Menu {
-    const int (*centres)[2];
-    int count;
-};
+// The menu boxes of a program, as programs.json lists them.
+using Menu = std::span<const programs::MenuBox>;
 
 inline constexpr int kCodes[4] = {513, 512, 514, 515};
 inline constexpr int kMaxPassesPerStep = 32;
@@ -65,7 +65,10 @@ inline std::vector<Step> decode(const std::uint8_t* data, std::size_t size, Menu
             i += 1;
         } else if (op == 5) {
             int x = 15 + 14 * (k % 6), y = 15;
-            if (menu.count > 0) x = menu.centres[k % menu.count][0], y = menu.centres[k % menu.count][1];
+            if (!menu.empty()) {
+                const programs::MenuBox& box = menu[k % menu.size()];
+                x = box.centre_x(), y = box.centre_y();
+            }
             steps.push_back({Step::Mouse, 513, x, y, 0});
             steps.push_back({Step::Mouse, 514, x, y, 0});
             lx = x, ly = y;

@@ -23,9 +23,9 @@
 
 namespace fuzz {
 
+// The program's menu comes from programs.json, by its name.
 struct Program {
     const char* name;
-    Menu menu;
     MouseHandler press, move, release;
     void (*scene)();
     void (*reset)();  // back to the state main starts the frame loop with
@@ -60,6 +60,10 @@ inline void initialize() {
     int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, 1), ::close(null);
     const Program& p = program();
+    if (!programs::find(p.name)) {
+        std::fprintf(stderr, "%s: no program of that name in programs.json\n", p.name);
+        std::abort();
+    }
     p.reset();
     // An ordinary pass: the best of a few of the starting scene.
     ordinary_ms = 1e9;
@@ -78,7 +82,7 @@ inline void run(const std::uint8_t* data, std::size_t size) {
     const Program& p = program();
     p.reset();
     int page = 0;
-    for (const Step& s : decode(data, size, p.menu)) {
+    for (const Step& s : decode(data, size, programs::find(p.name)->menu)) {
         if (s.kind == Step::Mouse) {
             MouseHandler h = s.code == 513 ? p.press : s.code == 512 ? p.move : s.code == 514 ? p.release : nullptr;
             if (h) h(s.x, s.y);  // no program listens for double-clicks

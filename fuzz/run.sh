@@ -1,7 +1,7 @@
 #!/bin/sh
 # run.sh SOURCE BUILD SECONDS [NAME...] - configures and builds the fuzzers
 # with clang++ in BUILD, then runs each one named (all of them unless some
-# are: bezier_edit ... bezier_surface, script, trace) for SECONDS, seeded
+# are: the programs of programs.json, script, trace) for SECONDS, seeded
 # from its program's demo script (the trace reader: a trace of every call)
 # and the regression cases in tests/fuzz_cases/. A crash, a sanitizer
 # report, a leak or a pass past the time bound stops with the failing input
@@ -11,7 +11,8 @@ src=$(cd "$1" && pwd)
 build=$2
 seconds=${3:-60}
 if [ $# -gt 3 ]; then shift 3; else set --; fi
-names=${*:-bezier_edit bezier_mirror drag_overlap bspline_edit surface_view bezier_surface script trace}
+demos=$(cmake -DPRINT=scripts -P "$src/cmake/programs.cmake")
+names=${*:-$(echo "$demos" | cut -d' ' -f1 | tr '\n' ' ')script trace}
 jobs=${JOBS:-4}
 command -v clang++ >/dev/null || { echo "clang++ is not installed (cmake/install-deps.sh installs it)" >&2; exit 77; }
 cmake -S "$src" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -27,14 +28,14 @@ for name in $names; do
     mkdir -p "$corpus"
     dict=
     case $name in
-        script) for s in "$src"/*/demo/*.script; do cp "$s" "$corpus/"; done ;;
+        script) for s in $(echo "$demos" | cut -d' ' -f2); do cp "$src/$s" "$corpus/"; done ;;
         trace)
             printf '%s\n' "initwindow 800 600" "registermousehandler 513" "event 513 10 20" "kbhit 0" \
                 "setactivepage 1" "clearviewport" "setcolor 15" "setfillstyle 1 67109119" \
                 "line 300 590 300 10" "rectangle 298 498 302 502" "fillpoly 4 489 286 502 285 502 314 489 313" \
                 "setvisualpage 1" >"$corpus/every_call"
             dict=-dict="$src/fuzz/trace.dict" ;;
-        *) "$build/bin/fuzz_seed" "$(ls "$src"/*/demo/"$name".script)" "$corpus/demo" ;;
+        *) "$build/bin/fuzz_seed" "$src/$(echo "$demos" | sed -n "s/^$name //p")" "$corpus/demo" ;;
     esac
     log="$build/findings/$name.log"
     status=0

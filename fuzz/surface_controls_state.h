@@ -6,8 +6,6 @@
 
 namespace fuzz {
 
-constexpr int kSurfaceMenu[6][2] = {{15, 15}, {29, 15}, {43, 15}, {57, 15}, {71, 15}, {85, 15}};
-
 inline void reset_view() {
     struct View {
         int xb, yb, xk, yk;

@@ -11,7 +11,7 @@ void scene() { SahneCiz(mesh); }
 }  // namespace
 
 const fuzz::Program& fuzz::program() {
-    static const Program p{"surface_view", {kSurfaceMenu, 6}, click_handler, move_handler, up_handler, scene,
+    static const Program p{"surface_view", click_handler, move_handler, up_handler, scene,
                            reset_view};
     return p;
 }

@@ -1,4 +1,4 @@
-// The six programs in real windows: Xvfb started here, real presses, moves,
+// The programs in real windows: Xvfb started here, real presses, moves,
 // releases and keys through xdotool, and the window's own pixels read back
 // and held against what the scripted run of the same steps shows.
 #include <gtest/gtest.h>
@@ -13,24 +13,16 @@
 #include <vector>
 
 #include "bgi/graphics.h"
+#include "programs.h"
 #include "tests/support/run.h"
 #include "tests/support/xsession.h"
 
 namespace {
 
-struct Program {
-    const char* name;
-    const char* folder;
-};
-
-const Program kPrograms[] = {{"bezier_edit", "beziercurve"}, {"bezier_mirror", "beziercurve"},
-                             {"drag_overlap", "overlap"},    {"bspline_edit", "bspline"},
-                             {"surface_view", "surface"},    {"bezier_surface", "beziersurface"}};
-
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+using programs::Program;
 
 std::string demo_script(const Program& p) {
-    std::ifstream in(std::string(BGI_SOURCE_DIR) + "/" + p.folder + "/demo/" + p.name + ".script");
+    std::ifstream in(p.script);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -241,7 +233,7 @@ TEST_P(EachProgram, CloseBoxEndsItAlsoMidDrag) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EachProgram, ::testing::ValuesIn(kPrograms),
+INSTANTIATE_TEST_SUITE_P(Programs, EachProgram, ::testing::ValuesIn(programs::kAll),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using AcrossPrograms = ProgramsInWindows;

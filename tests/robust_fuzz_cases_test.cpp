@@ -15,14 +15,7 @@
 
 namespace {
 
-constexpr int kSurfaceMenu[6][2] = {{15, 15}, {29, 15}, {43, 15}, {57, 15}, {71, 15}, {85, 15}};
-constexpr int kBsplineMenu[3][2] = {{15, 15}, {29, 15}, {43, 15}};
-
-fuzz::Menu menu_of(const std::string& name) {
-    if (name == "bspline_edit") return {kBsplineMenu, 3};
-    if (name == "surface_view" || name == "bezier_surface") return {kSurfaceMenu, 6};
-    return {nullptr, 0};
-}
+fuzz::Menu menu_of(const std::string& name) { return programs::find(name)->menu; }
 
 std::string mouse_lines(const std::string& script) {
     std::istringstream in(script);

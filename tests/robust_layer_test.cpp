@@ -18,12 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "programs.h"
 #include "tests/support/run.h"
 
 namespace {
-
-const char* const kPrograms[] = {"bezier_edit", "bezier_mirror", "drag_overlap",
-                                 "bspline_edit", "surface_view", "bezier_surface"};
 
 // Outputs asked for that cannot be made at all stop the run at initwindow,
 // before anything is drawn: one line naming the path, and status 2.
@@ -87,7 +85,8 @@ TEST(RobustLayer, AnOutputThatFailsLaterIsReportedAndTheRunEndsWithStatus2) {
         cases.push_back({"a.png", {"BGI_TRACE=/dev/full"}, "BGI_TRACE: cannot write /dev/full: No space left on device\n"});
     }
     for (const Case& c : cases) {
-        for (const char* name : kPrograms) {
+        for (const programs::Program& p : programs::kAll) {
+            const char* name = p.name;
             SCOPED_TRACE(std::string(name) + " " + c.line);
             RunResult r = run_program(name, "down 300 300\nmove 310 320\npass 4\nup 310 320\nshot " + c.shot +
                                                 "\npass\nshot ok.png\n",

@@ -1,29 +1,21 @@
-// robust_support.h - what the robustness tests share: the six programs, their
-// demo scripts and a script's `pass` lines stretched.
+// robust_support.h - what the robustness tests share: the programs of
+// programs.json, their demo scripts and a script's `pass` lines stretched.
 #pragma once
 
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <span>
+
+#include "programs.h"
 
 namespace robust {
 
-struct Program {
-    const char* name;
-    const char* folder;
-};
+using programs::Program;
 
-inline const std::vector<Program>& programs() {
-    static const std::vector<Program> all = {
-        {"bezier_edit", "beziercurve"}, {"bezier_mirror", "beziercurve"}, {"drag_overlap", "overlap"},
-        {"bspline_edit", "bspline"},    {"surface_view", "surface"},      {"bezier_surface", "beziersurface"}};
-    return all;
-}
+inline std::span<const Program> programs() { return programs::kAll; }
 
-inline std::string demo_path(const Program& p) {
-    return std::string(ROBUST_SOURCE_DIR) + "/" + p.folder + "/demo/" + p.name + ".script";
-}
+inline std::string demo_path(const Program& p) { return p.script; }
 
 inline std::string demo_script(const Program& p) {
     std::ifstream in(demo_path(p));

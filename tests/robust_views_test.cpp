@@ -22,11 +22,13 @@ const Viewer kViewers[] = {{"surface_view", {200, 150}, {200, 300}}, {"bezier_su
 // and dragging, as a user would (with a script's reach, 0..65535).
 class ViewScript {
 public:
-    explicit ViewScript(const Viewer& v) : pair_{{v.shift[0], v.shift[1]}, {v.scale[0], v.scale[1]}, {0, 0}} {}
+    explicit ViewScript(const Viewer& v)
+        : menu_(programs::find(v.name)->menu), pair_{{v.shift[0], v.shift[1]}, {v.scale[0], v.scale[1]}, {0, 0}} {}
 
+    // A press at the centre of menu box k, as programs.json has it.
     ViewScript& box(int k) {
-        const int x = 15 + 14 * k;
-        text_ += "down " + std::to_string(x) + " 15\nup " + std::to_string(x) + " 15\n";
+        const std::string at = std::to_string(menu_[k].centre_x()) + " " + std::to_string(menu_[k].centre_y());
+        text_ += "down " + at + "\nup " + at + "\n";
         return *this;
     }
     // Shift (mode 0) or scale (mode 1) to exactly (a, b), in drags of at most 60000.
@@ -57,6 +59,7 @@ private:
         text_ += "down " + std::to_string(px) + " " + std::to_string(py) + "\nmove " + std::to_string(px + dx) +
                  " " + std::to_string(py - dy) + "\npass\nup 0 0\n";
     }
+    std::span<const programs::MenuBox> menu_;
     long pair_[3][2];
     std::string text_;
 };

@@ -1,5 +1,5 @@
 // The commands around the programs: `make run` with a name that is not one
-// of the six, a benchmark's window mode with a scene it does not have, and
+// in programs.json, a benchmark's window mode with a scene it does not have, and
 // the server of `make serve-web`.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -14,19 +14,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "programs.h"
 #include "tests/support/run.h"
 
 namespace {
-
-const char* const kPrograms[] = {"bezier_edit",  "bezier_mirror", "drag_overlap",
-                                 "bspline_edit", "surface_view",  "bezier_surface"};
 
 // The real Makefile of the source tree, on a build folder that does not
 // exist: a refused name must leave it so (nothing installed, configured or
 // built). bgi_probe is built in every build folder, and is still no program
 // to run; the script refuses it as well when called on its own.
-TEST(MakeRun, ANameNotOfTheSixIsRefusedBeforeAnythingIsBuilt) {
+TEST(MakeRun, ANameNotInTheListIsRefusedBeforeAnythingIsBuilt) {
     const std::string source = BGI_SOURCE_DIR;
     const std::string build = make_temp_dir() + "/build";
     // Not the jobserver of a make that runs this suite.
@@ -44,7 +43,7 @@ TEST(MakeRun, ANameNotOfTheSixIsRefusedBeforeAnythingIsBuilt) {
         const RunResult r = run_command(c.command);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("no program named '" + c.name + "'\n", 0), 0u) << r.err;
-        for (const char* program : kPrograms) EXPECT_NE(r.err.find(program), std::string::npos) << program;
+        for (const programs::Program& p : programs::kAll) EXPECT_NE(r.err.find(p.name), std::string::npos) << p.name;
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(std::filesystem::exists(build));
     }
@@ -54,23 +53,23 @@ TEST(MakeRun, ANameNotOfTheSixIsRefusedBeforeAnythingIsBuilt) {
 // A scene name is looked up before the display, so that a wrong one is told
 // on a machine with no display too (these runs have none).
 TEST(BenchWindow, AnUnknownSceneIsNamedWithTheScenesEvenWithoutADisplay) {
-    const struct {
-        const char* bench;
+    struct Case {
+        std::string bench;
         const char* args;
         std::string message;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"bench_surface", "--window nosuch", "no scene's name holds 'nosuch'; the scenes are:\n"},
         {"bench_surface", "--window nosuch", "\n  surface_view/fill_edges\n"},
-        {"bench_beziercurve", "--window nosuch", "\n  bezier_edit/"},
-        {"bench_overlap", "--window nosuch", "\n  drag_overlap/"},
-        {"bench_bspline", "--window nosuch", "\n  bspline_edit/"},
-        {"bench_beziersurface", "--window nosuch", "\n  bezier_surface/"},
         {"bench_surface", "--window fill", "--window needs a display"},
         {"bench_surface", "--window", "--window needs a display"},
         {"bench_surface", "--window fill turned", "--window takes one scene name at most, not 'turned' as well"},
     };
+    // Each program's scenes in its folder's bench.
+    for (const programs::Program& p : programs::kAll)
+        cases.push_back({std::string("bench_") + p.folder, "--window nosuch", std::string("\n  ") + p.name + "/"});
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.bench) + " " + c.args);
+        SCOPED_TRACE(c.bench + " " + c.args);
         const RunResult r = run_command("env -u DISPLAY -u WAYLAND_DISPLAY " + program_path(c.bench) + " " + c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

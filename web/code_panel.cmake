@@ -18,29 +18,20 @@ add_custom_command(
 
 # The panels show the sources as they stand: a change to any of them writes
 # the pages again.
-set(shown_folders common)
-foreach(entry IN LISTS programs)
-  string(REGEX REPLACE "^[^:]*:" "" folder "${entry}")
-  list(APPEND shown_folders ${folder})
-endforeach()
-list(REMOVE_DUPLICATES shown_folders)
 set(shown_globs "")
-foreach(folder IN LISTS shown_folders)
+foreach(folder common ${BGI_PROGRAM_FOLDERS})
   list(APPEND shown_globs ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
 endforeach()
 file(GLOB shown_sources CONFIGURE_DEPENDS ${shown_globs})
 # The demo scripts, packed into the index's "watch the demo" links.
 set(demo_scripts "")
-foreach(entry IN LISTS programs)
-  string(REPLACE ":" ";" parts "${entry}")
-  list(GET parts 0 name)
-  list(GET parts 1 folder)
-  list(APPEND demo_scripts ${PROJECT_SOURCE_DIR}/${folder}/demo/${name}.script)
+foreach(name IN LISTS BGI_PROGRAMS)
+  list(APPEND demo_scripts ${PROJECT_SOURCE_DIR}/${BGI_${name}_SCRIPT})
 endforeach()
 
 add_custom_command(
   OUTPUT ${BGI_SITE_DIR}/index.html APPEND
   COMMAND ${NODE_JS_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/code_panel.mjs ${PROJECT_SOURCE_DIR} ${BGI_SITE_DIR}
-          ${npm_dir}/node_modules/prismjs ${programs_arg}
-  DEPENDS code_panel.mjs code_panels.json glossary.json code.js code.css ${PROJECT_SOURCE_DIR}/bgi/raster/colour.h ${shown_sources}
+          ${npm_dir}/node_modules/prismjs
+  DEPENDS code_panel.mjs ${PROJECT_SOURCE_DIR}/programs.json glossary.json code.js code.css ${PROJECT_SOURCE_DIR}/bgi/raster/colour.h ${shown_sources}
           ${demo_scripts} ${prism_stamp})

@@ -1,16 +1,17 @@
 // code_panel.mjs - puts each program's code panel into its page, when the
 // site is built (node).
 //
-//   node code_panel.mjs SOURCE SITE PRISM NAME:FOLDER,...
+//   node code_panel.mjs SOURCE SITE PRISM
 //
 // SOURCE is the source tree, SITE the site folder with the pages already
 // written, PRISM the prismjs package (npm) to take the highlighter from.
-// A program's panel shows its sources as they stand: the .h and .cpp files
-// of its folder (less the main files of the other programs there) and the
-// files of common/ that they include, transitively, each header with the
-// .cpp beside it. It opens on the function that draws the scene; its parts
-// (code_panels.json) link to the lines that define their functions, found
-// here in the sources. The panel lists the Turkish names its files use
+// The programs and their panels come from programs.json. A program's panel
+// shows its sources as they stand: its main file, the .h and .cpp files of
+// its folder (less the main files of the other programs there) and the files
+// of common/ that they include, transitively, each header with the .cpp
+// beside it. It opens on the function that draws the scene; its parts link
+// to the lines that define their functions, each looked up in the file the
+// list names for it. The panel lists the Turkish names its files use
 // (glossary.json). The legend of the mouse shows each menu box as a button
 // in the colour the layer gives its palette name (bgi/raster/colour.h, written out
 // as palette.css). The legend and the panel take the places of the page's
@@ -21,8 +22,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-const [source, site, prism, programsArg] = process.argv.slice(2);
-if (!programsArg) fail('usage: node code_panel.mjs SOURCE SITE PRISM NAME:FOLDER,...');
+const [source, site, prism] = process.argv.slice(2);
+if (!prism) fail('usage: node code_panel.mjs SOURCE SITE PRISM');
 
 function fail(message) {
   console.error(`code_panel: ${message}`);
@@ -51,13 +52,13 @@ function commonIncludes(text) {
 
 // The program's files in tab order: its main file, the rest of its folder,
 // then what they use of common/.
-function programFiles(name, folder) {
+function programFiles(entry) {
+  const { name, folder, main } = entry;
+  if (!fs.existsSync(path.join(source, main))) fail(`${name}: its main file ${main} is not there`);
   const folderFiles = fs.readdirSync(path.join(source, folder)).filter(isSource).sort(byName)
     .map((f) => `${folder}/${f}`);
-  const mains = folderFiles.filter((f) => definitions(read(f), 'main').length > 0);
-  const own = mains.find((f) => path.basename(f) === `${name}.cpp`) || (mains.length === 1 ? mains[0] : null);
-  if (!own) fail(`${name}: no main file of its own in ${folder}/ (${mains.join(', ') || 'none'})`);
-  const shown = [own, ...folderFiles.filter((f) => !mains.includes(f))];
+  const mains = programs.map((p) => p.main);
+  const shown = [main, ...folderFiles.filter((f) => !mains.includes(f))];
 
   const common = new Set();
   const queue = [...shown];
@@ -79,11 +80,11 @@ function programFiles(name, folder) {
 const escapeRegExp = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 // The line numbers (from 1) where `text` defines function `name` (`Class::f`
-// for a member): a line that starts at column 0, not a comment or a
-// preprocessor line, names the function before its "(", and reaches a "{"
-// before any ";" (a declaration has none).
+// for a member): a line, not a comment or a preprocessor line, that names
+// the function before its "(" and reaches a "{" before any ";" (a
+// declaration or a call has none).
 function definitions(text, name) {
-  const start = new RegExp(`^[^\\s#/].*?(?<![\\w:])${escapeRegExp(name)}\\s*\\(`, 'gm');
+  const start = new RegExp(`^[ \\t]*[^\\s#/].*?(?<![\\w:.>])${escapeRegExp(name)}\\s*\\(`, 'gm');
   const found = [];
   for (const m of text.matchAll(start)) {
     const after = text.slice(m.index + m[0].length);
@@ -93,15 +94,15 @@ function definitions(text, name) {
   return found;
 }
 
-// The one file and line among `texts` that defines `name`.
-function where(program, texts, name) {
-  const at = [];
-  for (const [file, text] of texts) for (const line of definitions(text, name)) at.push({ file, line });
-  if (at.length !== 1) {
-    fail(`${program}: ${at.length ? 'more than one definition' : 'no definition'} of ${name} in its files` +
-         (at.length ? ` (${at.map((a) => `${a.file}:${a.line}`).join(', ')})` : ''));
+// The line of `file`, one of the program's shown files, that defines `name`.
+function where(program, texts, file, name) {
+  if (!texts.has(file)) fail(`programs.json: ${program}: ${file} (for ${name}) is not one of the files its panel shows`);
+  const lines = definitions(texts.get(file), name);
+  if (lines.length !== 1) {
+    fail(`programs.json: ${program}: ${lines.length ? 'more than one definition' : 'no definition'} of ${name} in ${file}` +
+         (lines.length ? ` (lines ${lines.join(', ')})` : ''));
   }
-  return at[0];
+  return { file, line: lines[0] };
 }
 
 // ---- colours ---------------------------------------------------------------
@@ -144,7 +145,7 @@ const label = (file) => (file.startsWith('common/') ? file : path.basename(file)
 // press on it presses, the centre of the box's outline.
 function legendHtml(entry, colours) {
   const boxes = (entry.menu || []).map(([colour, does, [left, top, right, bottom]]) => {
-    if (!colours.get(colour)) fail(`code_panels.json: no palette colour ${colour}`);
+    if (!colours.get(colour)) fail(`programs.json: ${entry.name}: no palette colour ${colour}`);
     const x = (left + right) >> 1, y = (top + bottom) >> 1;
     return `<li><button type="button" data-x="${x}" data-y="${y}" title="Presses the ${colour.toLowerCase()} box ` +
       `at (${x}, ${y})"><span class="box colour-${colour}" aria-hidden="true"></span>${escapeHtml(does)}</button></li>`;
@@ -153,7 +154,7 @@ function legendHtml(entry, colours) {
   // without one, a line on the mouse.
   return '<section id="legend" aria-labelledby="legend-title">\n' +
     (boxes.length ? `<h2 id="legend-title">Menu</h2>\n<ul class="boxes">\n${boxes.join('\n')}\n</ul>\n`
-      : `<h2 id="legend-title">Mouse</h2>\n<p>${escapeHtml(entry.mouse)}</p>\n`) + '</section>\n';
+      : `<h2 id="legend-title">Mouse</h2>\n<p>${escapeHtml(entry.legend)}</p>\n`) + '</section>\n';
 }
 
 // One rule a palette colour, for the legend's boxes.
@@ -180,12 +181,14 @@ function panelHtml(name, entry, files, colours) {
     // The page's text would differ from the file: HTML reads CR LF as LF.
     if (text.includes('\r')) fail(`${file}: carriage returns; the page would not show the file as it is`);
   }
-  const scene = where(name, texts, entry.scene);
-  const parts = entry.parts.map(([what, fn]) => `<li>${linkHtml(where(name, texts, fn), `${escapeHtml(what)} <code>${escapeHtml(fn)}</code>`)}</li>`);
+  const [sceneFile, sceneFunction] = entry.scene;
+  const scene = where(name, texts, sceneFile, sceneFunction);
+  const parts = entry.parts.map(([what, file, fn]) =>
+    `<li>${linkHtml(where(name, texts, file, fn), `${escapeHtml(what)} <code>${escapeHtml(fn)}</code>`)}</li>`);
   const tabs = files.map((f, i) =>
     `<button type="button" role="tab" id="tab-${i}" aria-controls="file-${i}" aria-selected="false" title="${escapeHtml(f)}">${escapeHtml(label(f))}</button>`);
   return `<aside id="code" aria-label="The code that draws the picture" data-scene-file="${escapeHtml(scene.file)}" data-scene-line="${scene.line}">\n` +
-    `<p class="scene">Each pass draws ${linkHtml(scene, `<code>${escapeHtml(entry.scene)}</code>`)}:</p>\n` +
+    `<p class="scene">Each pass draws ${linkHtml(scene, `<code>${escapeHtml(sceneFunction)}</code>`)}:</p>\n` +
     `<ol class="parts">\n${parts.join('\n')}\n</ol>\n` + glossaryHtml(texts) +
     `<div class="tabs" role="tablist" aria-label="Source files">\n${tabs.join('\n')}\n</div>\n` +
     files.map((f, i) => fileHtml(f, texts.get(f), i)).join('') +
@@ -200,19 +203,17 @@ function styleHtml() {
 
 // ---- pages -----------------------------------------------------------------
 
-const config = JSON.parse(read('web/code_panels.json')).programs;
+const programs = JSON.parse(read('programs.json')).programs;
 const glossary = JSON.parse(read('web/glossary.json')).names;
 const colours = palette();
 const marks = ['<!--legend-->', '<!--code-panel-->', '</head>'];
 
-for (const item of programsArg.split(',')) {
-  const [name, folder] = item.split(':');
-  const entry = config[name];
-  if (!entry) fail(`code_panels.json has no entry for ${name}`);
+for (const entry of programs) {
+  const { name } = entry;
   const page = path.join(site, `${name}.html`);
   const html = fs.readFileSync(page, 'utf8');
   for (const mark of marks) if (!html.includes(mark)) fail(`${page} has no ${mark} mark`);
-  const panel = panelHtml(name, entry, programFiles(name, folder), colours);
+  const panel = panelHtml(name, entry, programFiles(entry), colours);
   // Functions, not strings: "$" in the sources stays as it is.
   fs.writeFileSync(page, html.replace(marks[0], () => legendHtml(entry, colours)).replace(marks[1], () => panel)
     .replace(marks[2], styleHtml));
@@ -224,11 +225,10 @@ fs.writeFileSync(path.join(site, 'palette.css'), paletteCss(colours));
 // (deflate, then base64url).
 const index = path.join(site, 'index.html');
 let indexHtml = fs.readFileSync(index, 'utf8');
-for (const item of programsArg.split(',')) {
-  const [name, folder] = item.split(':');
+for (const { name, script } of programs) {
   const mark = `#script=DEMO-${name}"`;
   if (!indexHtml.includes(mark)) fail(`${index} has no ${mark} mark`);
-  const packed = zlib.deflateRawSync(read(`${folder}/demo/${name}.script`), { level: 9 }).toString('base64url');
+  const packed = zlib.deflateRawSync(read(script), { level: 9 }).toString('base64url');
   indexHtml = indexHtml.replace(mark, () => `#script=${packed}"`);
 }
 fs.writeFileSync(index, indexHtml);

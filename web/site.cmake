@@ -1,10 +1,10 @@
 # site.cmake - writes the site's pages and copies its files (cmake -P).
 #
-# -DSOURCE=the source tree -DSITE=the site folder -DPROGRAMS=NAME:FOLDER,...
+# -DSOURCE=the source tree -DSITE=the site folder
 # -DFLOOR=NAME of the bare page, which the index does not list.
-# Each program's line on what the mouse does comes from the README's table
-# (`| \`NAME\` | LINE |`), the one place it is written.
-foreach(var SOURCE SITE PROGRAMS FLOOR)
+# The programs, and each one's line on what the mouse does, come from
+# programs.json.
+foreach(var SOURCE SITE FLOOR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "site.cmake: -D${var}=... is missing")
   endif()
@@ -20,30 +20,19 @@ function(html_escape text out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-file(STRINGS ${SOURCE}/README.md readme_lines ENCODING UTF-8)
-foreach(line IN LISTS readme_lines)
-  if(line MATCHES "^\\| `([a-z_]+)` \\| ([^|]+) \\|$")
-    set(mouse_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
-  endif()
-endforeach()
+include(${SOURCE}/cmake/programs.cmake)
+bgi_read_programs(${SOURCE}/programs.json)
 
 file(READ ${SOURCE}/web/program.html.in page_template)
 file(READ ${SOURCE}/web/index-entry.html.in entry_template)
-string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
 set(ENTRIES "")
-foreach(entry IN LISTS PROGRAMS)
-  string(REPLACE ":" ";" parts "${entry}")
-  list(GET parts 0 NAME)
-  list(GET parts 1 folder)
-  if(NOT DEFINED mouse_${NAME})
-    message(FATAL_ERROR "site.cmake: the README's table has no line for ${NAME}")
-  endif()
-  html_escape("${mouse_${NAME}}" MOUSE)
+foreach(NAME IN LISTS BGI_PROGRAMS)
+  html_escape("${BGI_${NAME}_MOUSE}" MOUSE)
   string(CONFIGURE "${page_template}" page @ONLY)
   file(WRITE ${SITE}/${NAME}.html "${page}")
   string(CONFIGURE "${entry_template}" item @ONLY)
   string(APPEND ENTRIES "${item}")
-  file(COPY_FILE ${SOURCE}/${folder}/demo/${NAME}.png ${SITE}/${NAME}.png ONLY_IF_DIFFERENT)
+  file(COPY_FILE ${SOURCE}/${BGI_${NAME}_PICTURE} ${SITE}/${NAME}.png ONLY_IF_DIFFERENT)
 endforeach()
 
 # The floor of the measurements: the frame loop alone.

@@ -1,11 +1,11 @@
-// browser_test.mjs - the six programs in headless chromium, driven by real
+// browser_test.mjs - the programs in headless chromium, driven by real
 // browser mouse and key events, checked against the scripted runs of the
 // native programs.
 //
 //   node browser_test.mjs demo NAME   the demo's gestures, the title and
 //                                     #status, the keys that end it or not,
 //                                     the end and the start again
-//   node browser_test.mjs index       the index of the six pages
+//   node browser_test.mjs index       the index of the programs' pages
 //   node browser_test.mjs double      double-clicks by the window's rule
 //   node browser_test.mjs scaled      a canvas shown larger and smaller, a zoomed page
 //   node browser_test.mjs outside     a drag released outside the canvas
@@ -18,8 +18,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, demoFile, demoFolders, mouseLines, openBrowser, performable, pictureDifference, scriptedRun }
-  from './harness.mjs';
+import { ProgramPage, demoFile, mouseLine, openBrowser, performable, pictureDifference, programNames, scriptedRun,
+  sourceDir } from './harness.mjs';
 
 // At each `shot` of `script`, performed with the browser's mouse, the
 // canvas is the picture that the scripted run of it writes there.
@@ -40,7 +40,7 @@ function waitForEnd(program) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const [group, name] = process.argv.slice(2);
-if (!['demo', 'index', 'double', 'scaled', 'outside', 'keys', 'touch'].includes(group) || (group === 'demo' && !demoFolders[name]))
+if (!['demo', 'index', 'double', 'scaled', 'outside', 'keys', 'touch'].includes(group) || (group === 'demo' && !programNames.includes(name)))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
 const site = await openBrowser();
 after(() => site.close());
@@ -50,8 +50,7 @@ if (group === 'demo') {
     const program = await ProgramPage.open(site, name);
     assert.equal(await program.page.title(), name);
     assert.equal(await program.page.$eval('h1', (e) => e.textContent), name);
-    const running = mouseLines()[name];
-    assert.ok(running, `the README's table has a line for ${name}`);
+    const running = mouseLine(name);
     assert.equal(await program.status(), running);
 
     const demo = fs.readFileSync(demoFile(name, 'script'), 'utf8');
@@ -82,7 +81,16 @@ if (group === 'demo') {
 }
 
 if (group === 'index') {
-  test('index.html: the six programs, each with its picture, its page and its line of the README', async () => {
+  test("the README's table of what the mouse does is programs.json's", () => {
+    const table = {};
+    for (const line of fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8').split('\n')) {
+      const m = /^\| `([a-z_]+)` \| ([^|]+) \|$/.exec(line);
+      if (m) table[m[1]] = m[2].replaceAll('`', '');
+    }
+    assert.deepEqual(table, Object.fromEntries(programNames.map((name) => [name, mouseLine(name)])));
+  });
+
+  test('index.html: the programs of programs.json, each with its picture, its page and its mouse line', async () => {
     const page = await site.browser.newPage();
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
@@ -90,9 +98,8 @@ if (group === 'index') {
     const entries = await page.$$eval('.programs li', (items) => items.map((li) => ({
       name: li.querySelector('span').textContent, href: li.querySelector('a').getAttribute('href'),
       picture: li.querySelector('img').naturalWidth, line: li.querySelector('p').textContent })));
-    const lines = mouseLines();
-    assert.deepEqual(entries, Object.keys(demoFolders).map((name) => ({
-      name, href: `${name}.html`, picture: 800, line: lines[name] })));
+    assert.deepEqual(entries, programNames.map((name) => ({
+      name, href: `${name}.html`, picture: 800, line: mouseLine(name) })));
     assert.deepEqual(requests.filter((url) => !url.startsWith(site.url)), [], 'all from the site');
   });
 }
@@ -167,7 +174,7 @@ if (group === 'outside') {
 if (group === 'keys') {
   test('bezier_edit: the keys of the window end it; F10-F12, lone modifiers and shortcuts do not', async () => {
     const program = await ProgramPage.open(site, 'bezier_edit');
-    const running = mouseLines().bezier_edit;
+    const running = mouseLine('bezier_edit');
     for (const key of ['F10', 'F11', 'F12', 'Shift', 'Control', 'Alt', 'Meta', 'Control+a', 'Meta+a', 'Alt+x',
       'CapsLock', 'NumLock', 'PrintScreen']) {
       const keys = key.split('+');

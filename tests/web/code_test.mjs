@@ -11,41 +11,28 @@
 //                               panel in use
 //   node code_test.mjs layout   beside the canvas when wide, under it when narrow
 //
-// Each group starts its own browser; ctest runs them side by side.
+// Each group starts its own browser; ctest runs them side by side. Within a
+// group, each program of programs.json is a test of its own.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, openBrowser, performable, pictureDifference, scriptedRun, sourceDir } from './harness.mjs';
+import { ProgramPage, gestures, openBrowser, performable, pictureDifference, programs, scriptedRun, sourceDir }
+  from './harness.mjs';
 
-// What each page must show: its own main file, the file and function that
-// its frame loop calls each pass, and its menu boxes left to right (what
-// each does), none for the programs without a menu.
-const surfaceBoxes = ['shift', 'scale', 'rotate', 'fill', 'perspective', 'edges'];
-const programs = [
-  { name: 'bezier_edit', folder: 'beziercurve', main: 'beziercurve/bezier_edit.cpp',
-    scene: ['beziercurve/editor.cpp', 'SahneCiz'], boxes: [] },
-  { name: 'bezier_mirror', folder: 'beziercurve', main: 'beziercurve/bezier_mirror.cpp',
-    scene: ['beziercurve/editor.cpp', 'SahneCiz'], boxes: [] },
-  { name: 'drag_overlap', folder: 'overlap', main: 'overlap/drag_overlap.cpp',
-    scene: ['overlap/overlap.cpp', 'SahneCiz'], boxes: [] },
-  { name: 'bspline_edit', folder: 'bspline', main: 'bspline/bspline_edit.cpp',
-    scene: ['bspline/editor.cpp', 'SahneCiz'], boxes: ['add', 'remove', 'move'] },
-  { name: 'surface_view', folder: 'surface', main: 'surface/surface_view.cpp',
-    scene: ['surface/surface_render.cpp', 'SahneCiz'], boxes: surfaceBoxes },
-  { name: 'bezier_surface', folder: 'beziersurface', main: 'beziersurface/main.cpp',
-    scene: ['beziersurface/viewer.cpp', 'bezier_surface_scene'], boxes: surfaceBoxes },
-];
+// What each page must show comes from programs.json: its own main file, the
+// file and function that its frame loop calls each pass, and its menu boxes
+// left to right (what each does), none for the programs without a menu.
 
 const readSource = (file) => fs.readFileSync(path.join(sourceDir, file), 'utf8');
 
-// Whether line `n` (from 1) of `file` starts the definition of `name`: at
-// column 0, naming it before "(", not a declaration.
+// Whether line `n` (from 1) of `file` starts the definition of `name`:
+// naming it before "(", not a comment, not a declaration or a call.
 function defines(file, n, name) {
   const line = readSource(file).split('\n')[n - 1] ?? '';
   const bare = name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-  return new RegExp(`^[^\\s/#].*(?<![\\w:])${bare}\\s*\\(`).test(line) && !line.trimEnd().endsWith(';');
+  return new RegExp(`^\\s*[^\\s/#].*(?<![\\w:.>])${bare}\\s*\\(`).test(line) && !line.trimEnd().endsWith(';');
 }
 
 // A program's page, wide enough for the panel beside the canvas, running
@@ -82,20 +69,6 @@ function marked(page) {
   });
 }
 
-// Each program's gestures with the panel in use; no two presses are close
-// enough to be taken for a double-click.
-const drag = (x0, y0, x1, y1) =>
-  `down ${x0} ${y0}\nmove ${(x0 + x1) >> 1} ${(y0 + y1) >> 1}\nmove ${x1} ${y1}\nup ${x1} ${y1}\n`;
-const press = (x, y) => `down ${x} ${y}\nup ${x} ${y}\n`;
-const gestures = {
-  bezier_edit: drag(100, 200, 200, 120),
-  bezier_mirror: drag(700, 100, 560, 70),
-  drag_overlap: drag(600, 300, 420, 330) + drag(300, 500, 250, 450),
-  bspline_edit: press(100, 400) + press(200, 150) + press(300, 450) + press(400, 200) + press(500, 420) +
-    press(43, 15) + drag(300, 450, 320, 300),
-  surface_view: press(43, 15) + drag(400, 300, 450, 260) + press(57, 15),
-  bezier_surface: press(57, 15) + press(43, 15) + drag(300, 300, 330, 270),
-};
 
 const groups = ['files', 'links', 'legend', 'input', 'layout'];
 const [group] = process.argv.slice(2);
@@ -105,8 +78,8 @@ const site = await openBrowser();
 after(() => site.close());
 
 if (group === 'files') {
-  test("each page's tabs hold its files exactly as they are in the repository, and nothing is fetched", async () => {
-    for (const p of programs) {
+  for (const p of programs) {
+    test(`${p.name}: the tabs hold its files exactly as they are in the repository, and nothing is fetched`, async () => {
       const program = await open(p.name);
       const tabs = await program.page.$$eval('#code [role=tabpanel]', (files) =>
         files.map((f) => ({ path: f.dataset.path, text: f.querySelector('code').textContent })));
@@ -117,9 +90,10 @@ if (group === 'files') {
       assert.equal(shown[0], p.main, `${p.name}: its main file first`);
       assert.equal(new Set(shown).size, shown.length, `${p.name}: each file once`);
       // Its folder's sources, less the other programs' main files there.
+      const mains = programs.map((q) => q.main);
       const folder = fs.readdirSync(path.join(sourceDir, p.folder)).filter((f) => /\.(h|cpp)$/.test(f))
         .map((f) => `${p.folder}/${f}`)
-        .filter((f) => f === p.main || !/^int main\(/m.test(readSource(f)));
+        .filter((f) => f === p.main || !mains.includes(f));
       assert.deepEqual(shown.filter((f) => !f.startsWith('common/')).sort(), folder.sort(), `${p.name}: its folder`);
       // Of common/, exactly what the shown files include, each header with its .cpp.
       const needed = new Set();
@@ -134,14 +108,14 @@ if (group === 'files') {
         !/^[\w.-]+\.(html|js|css|wasm|svg)$/.test(url.slice(site.url.length)));
       assert.deepEqual(asked, [], `${p.name}: only the site's own files are fetched`);
       assert.deepEqual(program.errors, [], `${p.name}: no script errors`);
-    }
-  });
+    });
+  }
 }
 
 if (group === 'links') {
-  test('a page opens on the function that draws its scene, and each part links to the line defining its function',
-    async () => {
-      for (const p of programs) {
+  for (const p of programs) {
+    test(`${p.name}: the page opens on the function that draws its scene, and each part links to its definition`,
+      async () => {
         const { page, errors } = await open(p.name);
         const [sceneFile, sceneFunction] = p.scene;
         const start = await marked(page);
@@ -160,19 +134,16 @@ if (group === 'links') {
           assert.ok(defines(at.path, at.line, fn), `${p.name}: ${what} -> ${at.path}:${at.line} defines ${fn}`);
           assert.equal(at.pageScroll, 0, `${p.name}: ${fn}: the page itself does not scroll`);
         }
-        if (p.name === 'bezier_edit') {
-          assert.deepEqual(parts, [['axes', 'Eksenler'], ['control polygon', 'KontrolPoligonu'], ['markers', 'Isaretler'],
-            ['curve', 'Egriyi']]);
-        }
+        assert.deepEqual(parts, p.parts.map(([what, , fn]) => [what, fn]), `${p.name}: the parts of programs.json`);
         assert.deepEqual(errors, [], `${p.name}: no script errors`);
         await page.close();
-      }
-    });
+      });
+  }
 }
 
 if (group === 'legend') {
-  test('the legend shows the boxes the program draws, in their colours, with what each does', async () => {
-    for (const p of programs) {
+  for (const p of programs) {
+    test(`${p.name}: the legend shows the boxes the program draws, in their colours, with what each does`, async () => {
       // The first pass of the program's scripted run: each box is a
       // rectangle from y 10 to 20 in the colour set before it.
       const run = scriptedRun(p.name, 'pass\nshot first.png\n', { trace: true });
@@ -198,19 +169,20 @@ if (group === 'legend') {
       const text = await program.page.$eval('#legend', (e) => e.innerText.trim());
       await program.page.close();
 
-      assert.equal(xs.length, p.boxes.length, `${p.name}: the boxes its first pass draws`);
+      const boxes = p.menu.map(([, does]) => does);
+      assert.equal(xs.length, boxes.length, `${p.name}: the boxes its first pass draws`);
       assert.deepEqual(legend.map((l) => l.rgb), drawn, `${p.name}: the legend's colours are the picture's`);
-      assert.deepEqual(legend.map((l) => l.does), p.boxes, `${p.name}: what each box does`);
+      assert.deepEqual(legend.map((l) => l.does), boxes, `${p.name}: what each box does`);
       assert.deepEqual(legend.map((l) => l.at), xs.map((x) => centres.get(x)), `${p.name}: each button presses its box's centre`);
-      if (!p.boxes.length) assert.ok(text.length > 20, `${p.name}: a line on what the mouse does`);
-    }
-  });
+      if (!boxes.length) assert.ok(text.length > 20, `${p.name}: a line on what the mouse does`);
+    });
+  }
 }
 
 if (group === 'input') {
-  test('with the code panel in use, the canvas gets every mouse event and key', async () => {
-    for (const p of programs) {
-      const script = performable(`${gestures[p.name]}pass 2\nshot end.png\n`);
+  for (const p of programs) {
+    test(`${p.name}: with the code panel in use, the canvas gets every mouse event and key`, async () => {
+      const script = performable(`${gestures(p.name)}pass 2\nshot end.png\n`);
       const reference = scriptedRun(p.name, script);
       assert.equal(reference.status, 1, reference.stderr);
 
@@ -230,8 +202,8 @@ if (group === 'input') {
       assert.match(await program.status(), /has ended/);
       assert.deepEqual(program.errors, [], `${p.name}: no script errors`);
       await program.page.close();
-    }
-  });
+    });
+  }
 }
 
 if (group === 'layout') {

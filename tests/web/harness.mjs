@@ -3,8 +3,9 @@
 // script performed with real browser mouse events, and the scripted run of
 // the same script by the native program, whose pictures the canvas must match.
 //
-// Sections: settings - PNG files - the scripted run - scripts a mouse can
-// perform - the site and the browser - a program's page - pictures.
+// Sections: settings - the programs - PNG files - the scripted run - scripts
+// a mouse can perform - the site and the browser - a program's page -
+// pictures.
 //
 // Settings come from the environment (tests/CMakeLists.txt sets them):
 // BGI_SITE_DIR (the built site), BGI_BIN_DIR (the native programs),
@@ -28,10 +29,22 @@ function setting(name) {
 
 export const sourceDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 
-// Each program's folder, which holds its demo script and the demo's picture.
-export const demoFolders = { bezier_edit: 'beziercurve', bezier_mirror: 'beziercurve', drag_overlap: 'overlap',
-  bspline_edit: 'bspline', surface_view: 'surface', bezier_surface: 'beziersurface' };
-export const demoFile = (name, ext) => path.join(sourceDir, demoFolders[name], 'demo', `${name}.${ext}`);
+// ---- the programs ------------------------------------------------------------
+
+// The programs as programs.json lists them, in its order: each with its
+// name, folder, main file, demo script and picture, mouse line, scene,
+// parts, menu and gestures.
+export const programs = JSON.parse(fs.readFileSync(path.join(sourceDir, 'programs.json'), 'utf8')).programs;
+export const programNames = programs.map((p) => p.name);
+export const program = (name) => {
+  const entry = programs.find((p) => p.name === name);
+  if (!entry) throw new Error(`programs.json lists no program ${name}`);
+  return entry;
+};
+// The demo's script ('script') or picture ('png'), as a path.
+export const demoFile = (name, ext) => path.join(sourceDir, program(name)[ext === 'png' ? 'picture' : 'script']);
+// What the program's page shows in #status while it runs.
+export const mouseLine = (name) => program(name).mouse;
 
 // ---- PNG files --------------------------------------------------------------
 
@@ -136,10 +149,24 @@ export function scriptedRun(name, script, { trace = false } = {}) {
 // ---- scripts a mouse can perform --------------------------------------------
 
 // Gestures as script lines, each followed by a pass: a drag through its
-// midpoint, and a click.
+// midpoint, a click, and a click whose second press is a double-click.
 export const drag = (x0, y0, x1, y1) =>
   `down ${x0} ${y0}\nmove ${(x0 + x1) >> 1} ${(y0 + y1) >> 1}\nmove ${x1} ${y1}\nup ${x1} ${y1}\npass\n`;
 export const press = (x, y) => `down ${x} ${y}\nup ${x} ${y}\npass\n`;
+export const doubleClick = (x, y) => `down ${x} ${y}\nup ${x} ${y}\ndblclick ${x} ${y}\nup ${x} ${y}\npass\n`;
+
+// A program's gestures of programs.json as a script: its `first` go, its
+// `then` go, or both (the default), one after the other.
+export function gestures(name, go = 'both') {
+  const table = program(name).gestures;
+  const lines = go === 'both' ? [...table.first, ...table.then] : table[go];
+  const make = { drag, press, double: doubleClick };
+  return lines.map((g) => {
+    const [verb, ...numbers] = g.split(' ');
+    if (!make[verb]) throw new Error(`programs.json: ${name}: no gesture '${g}'`);
+    return make[verb](...numbers.map(Number));
+  }).join('');
+}
 
 // A script as a real mouse can do it: a press or release where the pointer
 // is not comes after a move there, and a press while the button is down
@@ -349,12 +376,3 @@ export function pictureDifference(label, actual, expected) {
     `expected ${rgb(expected.rgb, first)}, canvas ${rgb(actual.rgb, first)}; pictures in ${out}`;
 }
 
-// The README's table of what the mouse does: {NAME: line}.
-export function mouseLines() {
-  const lines = {};
-  for (const line of fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8').split('\n')) {
-    const m = /^\| `([a-z_]+)` \| ([^|]+) \|$/.exec(line);
-    if (m) lines[m[1]] = m[2].replaceAll('`', '');
-  }
-  return lines;
-}

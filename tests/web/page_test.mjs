@@ -20,13 +20,15 @@
 //   node page_test.mjs rest      a page left alone draws no pass; the next
 //                                gesture gives the scripted run's picture
 //
-// Each group starts its own browser; ctest runs them side by side.
+// Each group starts its own browser; ctest runs them side by side. A test
+// that goes through the programs has a subtest for each, named after it.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, openBrowser, performable, pictureDifference, scriptedRun, sourceDir } from './harness.mjs';
+import { ProgramPage, gestures, openBrowser, performable, pictureDifference, programNames, scriptedRun, sourceDir }
+  from './harness.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -305,10 +307,9 @@ if (group === 'names') {
 }
 
 if (group === 'axe') {
-  test("no page breaks axe-core's WCAG A and AA rules or its best practices", async () => {
+  test("no page breaks axe-core's WCAG A and AA rules or its best practices", async (t) => {
     const axe = fs.readFileSync(path.join(process.env.BGI_WEB_MODULES, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
-    for (const name of ['index', 'bezier_edit', 'bezier_mirror', 'drag_overlap', 'bspline_edit', 'surface_view',
-      'bezier_surface']) {
+    for (const name of ['index', ...programNames]) await t.test(name, async () => {
       for (const viewport of [{ width: 1366, height: 657 }, { width: 800, height: 900 }]) {
         const page = await site.browser.newPage();
         await page.setViewport(viewport);
@@ -331,16 +332,15 @@ if (group === 'axe') {
         }
         await page.close();
       }
-    }
+    });
   });
 }
 
 if (group === 'csp') {
-  test('every page allows only its own origin, and works so: no violation is reported', async () => {
+  test('every page allows only its own origin, and works so: no violation is reported', async (t) => {
     const policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; " +
       "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
-    for (const name of ['index', 'bare', 'bezier_edit', 'bezier_mirror', 'drag_overlap', 'bspline_edit', 'surface_view',
-      'bezier_surface']) {
+    for (const name of ['index', 'bare', ...programNames]) await t.test(name, async () => {
       const page = await site.browser.newPage();
       await page.evaluateOnNewDocument(() => {
         window.violations = [];
@@ -371,21 +371,14 @@ if (group === 'csp') {
       assert.deepEqual(await page.evaluate(() => window.violations), [], name);
       assert.deepEqual(errors, [], name);
       await page.close();
-    }
+    });
   });
 }
 
 if (group === 'rest') {
-  test('a page left alone for 3 s draws no pass, and the next gesture gives the scripted run\'s picture', async () => {
-    const gestures = {
-      bezier_edit: ['down 100 200\nmove 150 150\nup 150 150\n', 'down 690 305\nmove 640 250\nup 640 250\n'],
-      bezier_mirror: ['down 700 100\nmove 560 70\nup 560 70\n', 'down 300 100\nmove 340 160\nup 340 160\n'],
-      drag_overlap: ['down 600 300\nmove 420 330\nup 420 330\n', 'down 300 500\nmove 250 450\nup 250 450\n'],
-      bspline_edit: ['down 100 400\nup 100 400\n', 'down 300 150\nup 300 150\n'],
-      surface_view: ['down 57 15\nup 57 15\n', 'down 43 15\nup 43 15\ndown 400 300\nmove 450 260\nup 450 260\n'],
-      bezier_surface: ['down 57 15\nup 57 15\n', 'down 300 300\nmove 330 270\nup 330 270\n'],
-    };
-    for (const [name, [first, next]] of Object.entries(gestures)) {
+  test('a page left alone for 3 s draws no pass, and the next gesture gives the scripted run\'s picture', async (t) => {
+    for (const name of programNames) await t.test(name, async () => {
+      const [first, next] = [gestures(name, 'first'), gestures(name, 'then')];
       const program = await open(name);
       const [a, b] = [performable(first), performable(next)];
       await program.perform(a);
@@ -398,7 +391,7 @@ if (group === 'rest') {
       const reference = scriptedRun(name, `${a}${b}pass 2\nshot end.png\n`);
       assert.equal(pictureDifference(`rest-${name}`, await program.picture(), reference.shots['end.png']), null, name);
       await program.page.close();
-    }
+    });
   });
 
   test('a move that changes nothing runs a pass but puts no picture on the canvas', async () => {

@@ -11,15 +11,16 @@
 //                                 link is short; a mangled link
 //   node session_test.mjs demo    the index's "watch the demo" links
 //
-// Each group starts its own browser; ctest runs them side by side.
+// Each group starts its own browser; ctest runs them side by side. Within a
+// group, each program of programs.json is a test of its own.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, demoFile, demoFolders, drag, mouseLines, openBrowser, performable, pictureDifference, press,
-  readPng, scriptedRun } from './harness.mjs';
+import { ProgramPage, demoFile, gestures, mouseLine, openBrowser, performable, pictureDifference, program as listed,
+  programNames, readPng, scriptedRun } from './harness.mjs';
 
 const demo = (name) => fs.readFileSync(demoFile(name, 'script'), 'utf8');
 
@@ -59,44 +60,35 @@ async function openScript(program, file, text) {
   }
 }
 
-// Each program's gestures: drags, presses of the menu boxes, and in
-// bspline_edit a double-click.
-const gestures = {
-  bezier_edit: drag(100, 200, 200, 120) + drag(690, 305, 640, 250),
-  bezier_mirror: drag(700, 100, 560, 70) + drag(300, 100, 340, 160),
-  drag_overlap: drag(600, 300, 420, 330) + drag(300, 500, 250, 450),
-  bspline_edit: press(100, 400) + press(200, 150) + press(300, 450) +
-    'down 400 200\nup 400 200\ndblclick 400 200\nup 400 200\npass\n' + press(43, 15) + drag(300, 450, 320, 300),
-  surface_view: press(57, 15) + press(43, 15) + drag(400, 300, 450, 260),
-  bezier_surface: press(57, 15) + press(71, 15) + drag(300, 300, 330, 270),
-};
 
 if (group === 'save') {
-  test('"Save script" downloads NAME.script, whose native run with a shot ends on the canvas', async (t) => {
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-saved-'));
-    t.after(() => fs.rmSync(downloads, { recursive: true, force: true }));
-    for (const name of Object.keys(demoFolders)) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-saved-'));
+  after(() => fs.rmSync(downloads, { recursive: true, force: true }));
+  for (const name of programNames) {
+    test(`${name}: "Save script" downloads ${name}.script, whose native run with a shot ends on the canvas`, async () => {
       const program = await ProgramPage.open(site, name, { viewport: { width: 1400, height: 900 } });
       const cdp = await program.page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-      await program.perform(performable(gestures[name]), null, { quick: name === 'bspline_edit' });
+      await program.perform(performable(gestures(name)));
       await program.passes(3);
       await program.page.click('#save-script');
       const file = path.join(downloads, `${name}.script`);
       for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
       const saved = fs.readFileSync(file, 'utf8');
       fs.rmSync(file);
-      if (name === 'bspline_edit') assert.match(saved, /^dblclick 400 200$/m, 'the double-click as the page took it');
+      const { first, then } = listed(name).gestures;
+      for (const g of [...first, ...then].filter((g) => g.startsWith('double ')))
+        assert.match(saved, new RegExp(`^dblclick ${g.slice(7)}$`, 'm'), 'the double-click as the page took it');
       assert.equal(pictureDifference(`saved-${name}`, await program.picture(), nativeEnd(name, saved)), null, name);
       assert.deepEqual(program.errors, []);
       await program.page.close();
-    }
-  });
+    });
+  }
 }
 
 if (group === 'open') {
   // Scripts as the native tests write them: pass gaps, far-off coordinates,
-  // comments, blank lines and CR LF line ends.
+  // comments, blank lines and CR LF line ends; a program not here opens its demo.
   const scripts = {
     bezier_edit: ['pass 5\ndown 300 100\nmove 65535 65535\npass 3\nmove 400 300\nup 400 300\npass 2\n',
       '# a comment\n\ndown 103 197\r\nmove 300 100\r\nup 300 100\r\npass 7\n'],
@@ -108,8 +100,9 @@ if (group === 'open') {
       'move 65535 0\npass 2\nup 65535 0\npass 4\n'],
     bezier_surface: ['down 57 15\nup 57 15\ndown 43 15\nup 43 15\npass 6\ndown 300 300\nmove 330 10\nup 330 10\n'],
   };
-  test('"Open script" plays a script into a new run, which ends on the native run\'s picture', async () => {
-    for (const [name, list] of Object.entries(scripts)) {
+  for (const name of programNames) {
+    test(`${name}: "Open script" plays a script into a new run, which ends on the native run's picture`, async () => {
+      const list = scripts[name] ?? [demo(name)];
       const program = await ProgramPage.open(site, name);
       for (const [i, script] of list.entries()) {
         await openScript(program, `${name}-${i}.script`, script);
@@ -118,13 +111,13 @@ if (group === 'open') {
         // natively a pass after them shows them.
         assert.equal(pictureDifference(`open-${name}-${i}`, await program.picture(), nativeEnd(name, `${script}pass\n`)),
           null, `${name}, script ${i}`);
-        assert.equal(await program.status(), mouseLines()[name], 'then the mouse has it');
+        assert.equal(await program.status(), mouseLine(name), 'then the mouse has it');
         assert.ok(await program.page.evaluate(() => !bgiRun.ended), 'the end of a script does not end it');
       }
       assert.deepEqual(program.errors, []);
       await program.page.close();
-    }
-  });
+    });
+  }
 
   test('a malformed script shows the native reader\'s message, and nothing of it is played', async () => {
     const program = await ProgramPage.open(site, 'bezier_edit');
@@ -149,7 +142,7 @@ if (group === 'link') {
   test('the link of "Copy link" opens a page that plays the session and ends on the same canvas', async () => {
     for (const name of ['bspline_edit', 'surface_view']) {
       const program = await ProgramPage.open(site, name);
-      await program.perform(performable(gestures[name]), null, { quick: true });
+      await program.perform(performable(gestures(name)));
       await program.passes(3);
       await program.page.click('#copy-link');
       await program.page.waitForFunction(() => document.getElementById('share-link').value !== '');
@@ -165,18 +158,21 @@ if (group === 'link') {
     }
   });
 
-  test("the link of the demo's session is under 2,000 characters; a mangled link says so and the program starts",
+  for (const name of programNames) {
+    test(`${name}: the link of the demo's session is under 2,000 characters`, async () => {
+      const program = await ProgramPage.open(site, name);
+      await openScript(program, `${name}.script`, demo(name));
+      await played(program);
+      await program.page.click('#copy-link');
+      await program.page.waitForFunction(() => document.getElementById('share-link').value !== '');
+      const link = await program.page.$eval('#share-link', (e) => e.value);
+      assert.ok(link.length < 2000, `${name}: ${link.length} characters`);
+      await program.page.close();
+    });
+  }
+
+  test('a mangled link says so and the program starts',
     async () => {
-      for (const name of Object.keys(demoFolders)) {
-        const program = await ProgramPage.open(site, name);
-        await openScript(program, `${name}.script`, demo(name));
-        await played(program);
-        await program.page.click('#copy-link');
-        await program.page.waitForFunction(() => document.getElementById('share-link').value !== '');
-        const link = await program.page.$eval('#share-link', (e) => e.value);
-        assert.ok(link.length < 2000, `${name}: ${link.length} characters`);
-        await program.page.close();
-      }
       for (const hash of ['#script=%%%', '#script=AAAA', '#script=']) {
         const page = await site.browser.newPage();
         const program = new ProgramPage(page, 'bezier_edit');
@@ -191,18 +187,25 @@ if (group === 'link') {
 }
 
 if (group === 'demo') {
-  test('each "watch the demo" of the index plays the demo to its last picture, the demo\'s own', async () => {
-    const page = await site.browser.newPage();
+  // The index's links, one for each program in the list's order.
+  let links;
+  const indexLinks = async (page) => {
     await page.goto(`${site.url}index.html`);
-    const links = await page.$$eval('.programs a.demo', (as) => as.map((a) => a.href));
-    assert.equal(links.length, 6);
-    for (const [i, name] of Object.keys(demoFolders).entries()) {
-      assert.match(links[i], new RegExp(`/${name}\\.html#script=`));
+    links ??= await page.$$eval('.programs a.demo', (as) => as.map((a) => a.href));
+    assert.equal(links.length, programNames.length);
+    return links;
+  };
+  for (const [i, name] of programNames.entries()) {
+    test(`${name}: its "watch the demo" of the index plays the demo to its last picture, the demo's own`, async () => {
+      const page = await site.browser.newPage();
+      const link = (await indexLinks(page))[i];
+      assert.match(link, new RegExp(`/${name}\\.html#script=`));
       const program = new ProgramPage(page, name);
-      await page.goto(links[i]);
+      await page.goto(link);
       await played(program);
       const expected = readPng(demoFile(name, 'png'));
       assert.equal(pictureDifference(`demo-${name}`, await program.picture(), expected), null, name);
-    }
-  });
+      await page.close();
+    });
+  }
 }

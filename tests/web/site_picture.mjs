@@ -8,9 +8,8 @@
 //
 // Settings as for the browser tests (harness.mjs).
 import fs from 'node:fs';
-import path from 'node:path';
 
-import { ProgramPage, openBrowser, performable, sourceDir } from './harness.mjs';
+import { ProgramPage, demoFile, openBrowser, performable } from './harness.mjs';
 
 const [out, steppingOut] = process.argv.slice(2);
 if (!out || !steppingOut) {
@@ -22,7 +21,7 @@ try {
   const program = await ProgramPage.open(site, 'surface_view',
     { viewport: { width: 1366, height: 657 } });
   await program.page.waitForFunction(() => performance.getEntriesByName('code-panel').length > 0);
-  const demo = fs.readFileSync(path.join(sourceDir, 'surface', 'demo', 'surface_view.script'), 'utf8');
+  const demo = fs.readFileSync(demoFile('surface_view', 'script'), 'utf8');
   await program.perform(performable(demo), async () => {});
   await program.page.screenshot({ path: out });
   await program.page.close();

@@ -2,8 +2,9 @@
 // (tests/web/harness.mjs), against the native rasterizer: the trace of the
 // same gestures, cut after k drawing calls, replayed by bgi-replay.
 //
-//   node step_test.mjs pictures   each program: at k the canvas is the page
-//                                 after the pass's first k calls; go on
+//   node step_test.mjs pictures   each program (a test each): at k the canvas
+//                                 is the page after the pass's first k
+//                                 calls; go on
 //   node step_test.mjs lines      the lines lit and the parts of surface_view
 //                                 with fill and of bezier_edit; Play
 //
@@ -15,8 +16,8 @@ import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, drag, openBrowser, performable, pictureDifference, press, readPng, scriptedRun, sourceDir }
-  from './harness.mjs';
+import { ProgramPage, gestures, openBrowser, performable, pictureDifference, press, programNames, readPng, scriptedRun,
+  sourceDir } from './harness.mjs';
 
 const groups = ['pictures', 'lines'];
 const [group] = process.argv.slice(2);
@@ -76,18 +77,10 @@ function lit(page) {
   });
 }
 
-const gestures = {
-  bezier_edit: [drag(100, 200, 200, 120), drag(690, 305, 640, 250)],
-  bezier_mirror: [drag(700, 100, 560, 70), drag(300, 100, 340, 160)],
-  drag_overlap: [drag(600, 300, 420, 330), drag(300, 500, 250, 450)],
-  bspline_edit: [press(100, 400) + press(200, 150) + press(300, 450) + press(400, 200) + press(500, 420), press(43, 15) + drag(300, 450, 320, 300)],
-  surface_view: [press(57, 15) + press(43, 15) + drag(400, 300, 450, 260), drag(450, 260, 500, 300)],
-  bezier_surface: [press(57, 15) + drag(300, 300, 330, 270), press(71, 15)],
-};
-
 if (group === 'pictures') {
-  test('paused, the slider at k shows the page after the pass\'s first k drawing calls; go on', async () => {
-    for (const [name, [first, then]] of Object.entries(gestures)) {
+  for (const name of programNames) {
+    test(`${name}: paused, the slider at k shows the page after the pass's first k drawing calls; go on`, async () => {
+      const [first, then] = [gestures(name, 'first'), gestures(name, 'then')];
       const program = await ProgramPage.open(site, name, { viewport: { width: 1400, height: 900 } });
       const script = performable(first);
       await program.perform(script);
@@ -125,8 +118,8 @@ if (group === 'pictures') {
         `${name}: it goes on from where it was`);
       assert.deepEqual(program.errors, []);
       await program.page.close();
-    }
-  });
+    });
+  }
 }
 
 if (group === 'lines') {
