@@ -89,8 +89,6 @@ namespace bgi {
 namespace {
 
 constexpr int kNoMessage = 0;
-constexpr int kKeyMessage = 1;
-constexpr int kCloseMessage = 2;
 
 // What the program gets, told to the page as it goes in.
 class RecordingSink : public InputSink {

@@ -26,7 +26,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, openBrowser, performable, pictureDifference, scriptedRun, sourceDir } from './harness.mjs';
+import { ProgramPage, contentSecurityPolicy, openBrowser, performable, pictureDifference, scriptedRun, sourceDir }
+  from './harness.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -337,8 +338,7 @@ if (group === 'axe') {
 
 if (group === 'csp') {
   test('every page allows only its own origin, and works so: no violation is reported', async () => {
-    const policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; " +
-      "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
+    const policy = contentSecurityPolicy;
     for (const name of ['index', 'bare', 'bezier_edit', 'bezier_mirror', 'drag_overlap', 'bspline_edit', 'surface_view',
       'bezier_surface']) {
       const page = await site.browser.newPage();
