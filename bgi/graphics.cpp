@@ -170,9 +170,7 @@ void setvisualpage(int n, Site) {
     const Page& shown = page(s.visual);
     if (s.backend) s.backend->show(shown);
     if (s.shots_dir) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/%06lld.png", ++s.shots_count);
-        std::string path = std::string(s.shots_dir) + name, error;
+        std::string path = shot_path(s.shots_dir, ++s.shots_count), error;
         if (!write_png(path, shown, error) && !s.shots_failed) {
             s.shots_failed = true;
             std::fprintf(stderr, "BGI_SHOTS: cannot write %s: %s\n", path.c_str(), error.c_str());
