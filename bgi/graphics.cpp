@@ -36,7 +36,6 @@ struct State : InputSink, CallState {
     bool shots_failed = false;  // a page of BGI_SHOTS could not be written
     bool shot_failed = false;   // a script's shot could not be written
 
-    Page& active_page() { return page(active); }
 
     void mouse(int code, int x, int y) override {
         trace().call("event", {code, x, y});
@@ -61,6 +60,11 @@ struct State : InputSink, CallState {
 };
 
 State state;
+
+// A call carried out by the rules that draw a kept call again (calls.h), so
+// that the live pages and the replayed ones cannot differ: fillpoly's fill
+// then outline, page numbers outside the pages ignored, the colours.
+void draw(const Call& c, const int* corners = nullptr) { apply(c, corners, state, pages); }
 
 const char* env(const char* name) {
     const char* v = std::getenv(name);
@@ -159,13 +163,13 @@ void setactivepage(int n, Site at) {
     State& s = state;
     trace().call("setactivepage", {n});
     if (keeping_passes()) keep_active_page(s, n, at);
-    if (valid_page(n)) state.active = n;
+    draw({Call::ActivePage, {n}});
 }
 
 void setvisualpage(int n, Site) {
     State& s = state;
     trace().call("setvisualpage", {n});
-    if (valid_page(n)) s.visual = n;
+    draw({Call::VisualPage, {n}});
     if (keeping_passes()) keep_visual_page(s.visual);
     const Page& shown = page(s.visual);
     if (s.backend) s.backend->show(shown);
@@ -188,8 +192,9 @@ void bgi::show_kept_prefix(int k) {
 
 void clearviewport(Site at) {
     trace().call("clearviewport");
-    if (keeping_passes()) keep_call({Call::Clear, {}}, at);
-    clear_page(state.active_page());
+    const Call c{Call::Clear, {}};
+    if (keeping_passes()) keep_call(c, at);
+    draw(c);
 }
 
 // ---- drawing ----------------------------------------------------------------
@@ -198,26 +203,30 @@ void clearviewport(Site at) {
 
 void setcolor(int c, Site at) {
     trace().call("setcolor", {c});
-    if (keeping_passes()) keep_call({Call::Colour, {c}}, at);
-    state.colour = c;
+    const Call call{Call::Colour, {c}};
+    if (keeping_passes()) keep_call(call, at);
+    draw(call);
 }
 
 void setfillstyle(int pattern, int c, Site at) {
     trace().call("setfillstyle", {pattern, c});
-    if (keeping_passes()) keep_call({Call::FillStyle, {pattern, c}}, at);
-    state.fill_pattern = pattern, state.fill_colour = c;
+    const Call call{Call::FillStyle, {pattern, c}};
+    if (keeping_passes()) keep_call(call, at);
+    draw(call);
 }
 
 void line(int x1, int y1, int x2, int y2, Site at) {
     trace().call("line", {x1, y1, x2, y2});
-    if (keeping_passes()) keep_call({Call::Line, {x1, y1, x2, y2}}, at);
-    draw_line(state.active_page(), x1, y1, x2, y2, line_rgb(state));
+    const Call c{Call::Line, {x1, y1, x2, y2}};
+    if (keeping_passes()) keep_call(c, at);
+    draw(c);
 }
 
 void rectangle(int left, int top, int right, int bottom, Site at) {
     trace().call("rectangle", {left, top, right, bottom});
-    if (keeping_passes()) keep_call({Call::Rectangle, {left, top, right, bottom}}, at);
-    draw_rectangle(state.active_page(), left, top, right, bottom, line_rgb(state));
+    const Call c{Call::Rectangle, {left, top, right, bottom}};
+    if (keeping_passes()) keep_call(c, at);
+    draw(c);
 }
 
 void fillpoly(int n, int* points, Site at) {
@@ -234,6 +243,6 @@ void fillpoly(int n, int* points, Site at) {
     }
     if (keeping_passes()) keep_polygon(n, points, at);
     if (n < 1 || !points) return;
-    fill_polygon(state.active_page(), points, n, fill_rgb(state));
-    draw_polygon(state.active_page(), points, n, line_rgb(state));
+    // All n corners are the program's own, from the first on.
+    draw({Call::Polygon, {n, 0, n}}, points);
 }
