@@ -66,6 +66,14 @@ State state;
 // then outline, page numbers outside the pages ignored, the colours.
 void draw(const Call& c, const int* corners = nullptr) { apply(c, corners, state, pages); }
 
+// A call's trace line, by its name and count of arguments in the calls'
+// table (calls.h).
+template <Call::Kind K, class... Args>
+void trace_call(Args... args) {
+    static_assert(kCallNames[K].args == sizeof...(Args), "the table's count of arguments");
+    trace().call(kCallNames[K].name, {static_cast<long long>(args)...});
+}
+
 const char* env(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
@@ -161,14 +169,14 @@ int kbhit(Site) {
 
 void setactivepage(int n, Site at) {
     State& s = state;
-    trace().call("setactivepage", {n});
+    trace_call<Call::ActivePage>(n);
     if (keeping_passes()) keep_active_page(s, n, at);
     draw({Call::ActivePage, {n}});
 }
 
 void setvisualpage(int n, Site) {
     State& s = state;
-    trace().call("setvisualpage", {n});
+    trace_call<Call::VisualPage>(n);
     draw({Call::VisualPage, {n}});
     if (keeping_passes()) keep_visual_page(s.visual);
     const Page& shown = page(s.visual);
@@ -191,7 +199,7 @@ void bgi::show_kept_prefix(int k) {
 }
 
 void clearviewport(Site at) {
-    trace().call("clearviewport");
+    trace_call<Call::Clear>();
     const Call c{Call::Clear, {}};
     if (keeping_passes()) keep_call(c, at);
     draw(c);
@@ -202,28 +210,28 @@ void clearviewport(Site at) {
 // the call on record.
 
 void setcolor(int c, Site at) {
-    trace().call("setcolor", {c});
+    trace_call<Call::Colour>(c);
     const Call call{Call::Colour, {c}};
     if (keeping_passes()) keep_call(call, at);
     draw(call);
 }
 
 void setfillstyle(int pattern, int c, Site at) {
-    trace().call("setfillstyle", {pattern, c});
+    trace_call<Call::FillStyle>(pattern, c);
     const Call call{Call::FillStyle, {pattern, c}};
     if (keeping_passes()) keep_call(call, at);
     draw(call);
 }
 
 void line(int x1, int y1, int x2, int y2, Site at) {
-    trace().call("line", {x1, y1, x2, y2});
+    trace_call<Call::Line>(x1, y1, x2, y2);
     const Call c{Call::Line, {x1, y1, x2, y2}};
     if (keeping_passes()) keep_call(c, at);
     draw(c);
 }
 
 void rectangle(int left, int top, int right, int bottom, Site at) {
-    trace().call("rectangle", {left, top, right, bottom});
+    trace_call<Call::Rectangle>(left, top, right, bottom);
     const Call c{Call::Rectangle, {left, top, right, bottom}};
     if (keeping_passes()) keep_call(c, at);
     draw(c);
@@ -239,7 +247,7 @@ void fillpoly(int n, int* points, Site at) {
             args[count++] = points[2 * i];
             args[count++] = points[2 * i + 1];
         }
-        trace().call("fillpoly", args, count);
+        trace().call(call_name(Call::Polygon), args, count);
     }
     if (keeping_passes()) keep_polygon(n, points, at);
     if (n < 1 || !points) return;

@@ -6,7 +6,8 @@
 # Read: the mouse message numbers and the page's key and close messages
 # (bgi/record/messages.h), the script language's words
 # (bgi/record/script_reader.h), the double-click's time and distance
-# (bgi/backends/double_click.h). A rule not found stops the build.
+# (bgi/backends/double_click.h), the calls' names, counts of arguments and
+# which of them draw (bgi/record/calls.h). A rule not found stops the build.
 foreach(var SOURCE OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "rules.cmake: -D${var}=... is missing")
@@ -57,9 +58,23 @@ foreach(word Key Close Pass Shot)
 endforeach()
 string(REGEX REPLACE ", $" "" mouse_js "${mouse_js}")
 
+# The calls' table: {"NAME", ARGS, DRAWING}.
+file(READ ${SOURCE}/bgi/record/calls.h calls_header)
+string(REGEX MATCHALL "\\{\"[a-z]+\", -?[0-9]+, (true|false)\\}" calls "${calls_header}")
+set(calls_js "")
+foreach(entry IN LISTS calls)
+  string(REGEX MATCH "\"([a-z]+)\", (-?[0-9]+), (true|false)" _ "${entry}")
+  string(APPEND calls_js "\n  { name: '${CMAKE_MATCH_1}', args: ${CMAKE_MATCH_2}, drawing: ${CMAKE_MATCH_3} },")
+endforeach()
+list(LENGTH calls count)
+if(count LESS 8)
+  message(FATAL_ERROR "rules.cmake: bgi/record/calls.h names ${count} calls, fewer than the 8 kinds")
+endif()
+
 set(js "// rules.js - the layer's rules as the page's scripts and the browser tests\n")
 string(APPEND js "// use them, written by the build (web/rules.cmake) from bgi/record/messages.h,\n")
-string(APPEND js "// bgi/record/script_reader.h and bgi/backends/double_click.h: change them there.\n\n")
+string(APPEND js "// bgi/record/script_reader.h, bgi/backends/double_click.h and bgi/record/calls.h:\n")
+string(APPEND js "// change them there.\n\n")
 string(APPEND js "// Windows mouse message numbers.\n")
 foreach(name IN LISTS messages)
   string(APPEND js "export const ${name} = ${rule_${name}};\n")
@@ -72,6 +87,10 @@ string(APPEND js "export const words = Object.freeze({ key: '${word_key}', close
 string(APPEND js "// A press within this time (ms) and distance (pixels, in x and in y) of the\n")
 string(APPEND js "// press before it is the second of a double-click.\n")
 string(APPEND js "export const doubleClick = Object.freeze({ ms: ${rule_kDoubleClickMs}, pixels: ${rule_kDoubleClickPixels} });\n")
+string(APPEND js "\n// The calls that change the drawing state or a page: the BGI name, the count of\n")
+string(APPEND js "// arguments in the trace (-1: fillpoly's count, then that many x y pairs), and\n")
+string(APPEND js "// whether it changes pixels.\n")
+string(APPEND js "export const calls = Object.freeze([${calls_js}\n]);\n")
 file(WRITE ${OUT}.new "${js}")
 file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.new)

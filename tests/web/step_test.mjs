@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, drag, openBrowser, performable, pictureDifference, press, readPng, scriptedRun, sourceDir }
+import { ProgramPage, drag, openBrowser, performable, pictureDifference, press, readPng, rules, scriptedRun, sourceDir }
   from './harness.mjs';
 
 const groups = ['pictures', 'lines'];
@@ -25,7 +25,8 @@ if (!groups.includes(group))
 const site = await openBrowser();
 after(() => site.close());
 
-const drawing = new Set(['clearviewport', 'line', 'rectangle', 'fillpoly']);
+// The calls that change pixels, as the layer's table has them.
+const drawing = new Set(rules.calls.filter((c) => c.drawing).map((c) => c.name));
 
 // The native run's last pass of `script`: its trace up to that pass's
 // setactivepage, the pass's lines, and each drawing call's index in them.
