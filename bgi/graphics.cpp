@@ -27,7 +27,7 @@ namespace {
 // The drawing state (the pages, the colour and the fill as the program
 // passed them, as a kept pass holds them too) and the run's input and outputs.
 struct State : InputSink, CallState {
-    MouseHandler handlers[4] = {};  // messages 512 .. 515
+    MouseHandler handlers[4] = {};  // messages WM_MOUSEMOVE .. WM_LBUTTONDBLCLK
     bool key_seen = false;
     bool started = false;
     std::unique_ptr<Backend> backend;

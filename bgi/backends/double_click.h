@@ -2,8 +2,9 @@
 // has a real pointer (the SDL window and the web page's canvas).
 //
 // A press within kDoubleClickMs and kDoubleClickPixels (in x and in y) of
-// the press before it is the second press of a double-click, message 515, unless that press
-// already was one: a third quick press is a press again, 513. Times are the
+// the press before it is the second press of a double-click,
+// WM_LBUTTONDBLCLK, unless that press already was one: a third quick press
+// is a press again, WM_LBUTTONDOWN. Times are the
 // pointer events' own milliseconds; positions are in the pointer's own
 // pixels (the window's, or the page's CSS pixels), not the drawing area's.
 #pragma once

@@ -40,8 +40,8 @@ struct PageMessage {
     int by_rule;  // a press: 1 if the double-click rule decides it, 0 for a click of its own
 };
 
-// The oldest message in the queue into *m, and its code: 512-514 for the
-// mouse, 1 for a key that ends the program, 0 when the queue is empty.
+// The oldest message in the queue into *m, and its code: a mouse message,
+// kKeyMessage for a key that ends the program, 0 when the queue is empty.
 EM_JS(int, take_message, (PageMessage* m), {
     const e = Module.bgi.messages.shift();
     if (!e) return 0;
@@ -55,7 +55,8 @@ EM_JS(int, take_message, (PageMessage* m), {
 });
 
 // Every message the program gets, for the page's record of the session:
-// 512-515 at (x, y), 1 for a key, 2 for a script's `close`.
+// a mouse message at (x, y), kKeyMessage for a key, kCloseMessage for a
+// script's `close`.
 EM_JS(void, delivered, (int code, int x, int y), { Module.bgi.delivered(code, x, y); });
 
 // The script the page gives this run: its text (part 0) or its name (1),
