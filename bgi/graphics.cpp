@@ -36,7 +36,6 @@ struct State : InputSink, CallState {
     bool shots_failed = false;  // a page of BGI_SHOTS could not be written
     bool shot_failed = false;   // a script's shot could not be written
 
-
     void mouse(int code, int x, int y) override {
         trace().call("event", {code, x, y});
         MouseHandler h = handlers[code - WM_MOUSEMOVE];
