@@ -18,11 +18,11 @@ void BaslangicNoktalari() {
 
 void click_handler(int mx, int my) {
     yeniTop = true;
-    Degistir(mx, 600 - my, x, y);
+    Degistir(mx, flip_y(my), x, y);
 }
 
 void move_handler(int mx, int my) {
-    if (yeniTop) Degistir(mx, 600 - my, x, y);
+    if (yeniTop) Degistir(mx, flip_y(my), x, y);
 }
 
 void up_handler(int, int) {

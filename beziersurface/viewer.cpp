@@ -34,7 +34,7 @@ double radians(int degrees) { return degrees * kPi / 180; }
 
 // A face corner: the flip to screen rows comes before the truncation.
 bool face_corner(const Point3& p, int* corner) {
-    return to_pixel(p.x, corner[0]) && to_pixel(600.0 - p.y, corner[1]);
+    return to_pixel(p.x, corner[0]) && to_pixel(flip_y(static_cast<double>(p.y)), corner[1]);
 }
 
 // An edge end: truncated first, and dogru flips it to screen rows.
@@ -55,7 +55,7 @@ void draw_face(int i, int j) {
     // c <= 1, so green and blue stay within 0-200 and 0-100.
     const int green = static_cast<int>(200 * static_cast<double>(c));
     const int blue = static_cast<int>(100 * static_cast<double>(c));
-    Renk(0x4000000 + blue * 65536 + green * 256 + 255);
+    Renk(COLOR(255, green, blue));
     fillpoly(4, corners);
 }
 

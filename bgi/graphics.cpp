@@ -27,7 +27,7 @@ namespace {
 // The drawing state (the pages, the colour and the fill as the program
 // passed them, as a kept pass holds them too) and the run's input and outputs.
 struct State : InputSink, CallState {
-    MouseHandler handlers[4] = {};  // messages 512 .. 515
+    MouseHandler handlers[4] = {};  // messages WM_MOUSEMOVE .. WM_LBUTTONDBLCLK
     bool key_seen = false;
     bool started = false;
     std::unique_ptr<Backend> backend;
@@ -35,8 +35,6 @@ struct State : InputSink, CallState {
     long long shots_count = 0;
     bool shots_failed = false;  // a page of BGI_SHOTS could not be written
     bool shot_failed = false;   // a script's shot could not be written
-
-    Page& active_page() { return page(active); }
 
     void mouse(int code, int x, int y) override {
         trace().call("event", {code, x, y});
@@ -61,6 +59,19 @@ struct State : InputSink, CallState {
 };
 
 State state;
+
+// A call carried out by the rules that draw a kept call again (calls.h), so
+// that the live pages and the replayed ones cannot differ: fillpoly's fill
+// then outline, page numbers outside the pages ignored, the colours.
+void draw(const Call& c, const int* corners = nullptr) { apply(c, corners, state, pages); }
+
+// A call's trace line, by its name and count of arguments in the calls'
+// table (calls.h).
+template <Call::Kind K, class... Args>
+void trace_call(Args... args) {
+    static_assert(kCallNames[K].args == sizeof...(Args), "the table's count of arguments");
+    trace().call(kCallNames[K].name, {static_cast<long long>(args)...});
+}
 
 const char* env(const char* name) {
     const char* v = std::getenv(name);
@@ -157,22 +168,20 @@ int kbhit(Site) {
 
 void setactivepage(int n, Site at) {
     State& s = state;
-    trace().call("setactivepage", {n});
+    trace_call<Call::ActivePage>(n);
     if (keeping_passes()) keep_active_page(s, n, at);
-    if (valid_page(n)) state.active = n;
+    draw({Call::ActivePage, {n}});
 }
 
 void setvisualpage(int n, Site) {
     State& s = state;
-    trace().call("setvisualpage", {n});
-    if (valid_page(n)) s.visual = n;
+    trace_call<Call::VisualPage>(n);
+    draw({Call::VisualPage, {n}});
     if (keeping_passes()) keep_visual_page(s.visual);
     const Page& shown = page(s.visual);
     if (s.backend) s.backend->show(shown);
     if (s.shots_dir) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/%06lld.png", ++s.shots_count);
-        std::string path = std::string(s.shots_dir) + name, error;
+        std::string path = shot_path(s.shots_dir, ++s.shots_count), error;
         if (!write_png(path, shown, error) && !s.shots_failed) {
             s.shots_failed = true;
             std::fprintf(stderr, "BGI_SHOTS: cannot write %s: %s\n", path.c_str(), error.c_str());
@@ -181,9 +190,10 @@ void setvisualpage(int n, Site) {
 }
 
 void clearviewport(Site at) {
-    trace().call("clearviewport");
-    if (keeping_passes()) keep_call({Call::Clear, {}}, at);
-    clear_page(state.active_page());
+    trace_call<Call::Clear>();
+    const Call c{Call::Clear, {}};
+    if (keeping_passes()) keep_call(c, at);
+    draw(c);
 }
 
 // ---- drawing ----------------------------------------------------------------
@@ -191,27 +201,31 @@ void clearviewport(Site at) {
 // the call on record.
 
 void setcolor(int c, Site at) {
-    trace().call("setcolor", {c});
-    if (keeping_passes()) keep_call({Call::Colour, {c}}, at);
-    state.colour = c;
+    trace_call<Call::Colour>(c);
+    const Call call{Call::Colour, {c}};
+    if (keeping_passes()) keep_call(call, at);
+    draw(call);
 }
 
 void setfillstyle(int pattern, int c, Site at) {
-    trace().call("setfillstyle", {pattern, c});
-    if (keeping_passes()) keep_call({Call::FillStyle, {pattern, c}}, at);
-    state.fill_pattern = pattern, state.fill_colour = c;
+    trace_call<Call::FillStyle>(pattern, c);
+    const Call call{Call::FillStyle, {pattern, c}};
+    if (keeping_passes()) keep_call(call, at);
+    draw(call);
 }
 
 void line(int x1, int y1, int x2, int y2, Site at) {
-    trace().call("line", {x1, y1, x2, y2});
-    if (keeping_passes()) keep_call({Call::Line, {x1, y1, x2, y2}}, at);
-    draw_line(state.active_page(), x1, y1, x2, y2, line_rgb(state));
+    trace_call<Call::Line>(x1, y1, x2, y2);
+    const Call c{Call::Line, {x1, y1, x2, y2}};
+    if (keeping_passes()) keep_call(c, at);
+    draw(c);
 }
 
 void rectangle(int left, int top, int right, int bottom, Site at) {
-    trace().call("rectangle", {left, top, right, bottom});
-    if (keeping_passes()) keep_call({Call::Rectangle, {left, top, right, bottom}}, at);
-    draw_rectangle(state.active_page(), left, top, right, bottom, line_rgb(state));
+    trace_call<Call::Rectangle>(left, top, right, bottom);
+    const Call c{Call::Rectangle, {left, top, right, bottom}};
+    if (keeping_passes()) keep_call(c, at);
+    draw(c);
 }
 
 void fillpoly(int n, int* points, Site at) {
@@ -224,10 +238,10 @@ void fillpoly(int n, int* points, Site at) {
             args[count++] = points[2 * i];
             args[count++] = points[2 * i + 1];
         }
-        trace().call("fillpoly", args, count);
+        trace().call(call_name(Call::Polygon), args, count);
     }
     if (keeping_passes()) keep_polygon(n, points, at);
     if (n < 1 || !points) return;
-    fill_polygon(state.active_page(), points, n, fill_rgb(state));
-    draw_polygon(state.active_page(), points, n, line_rgb(state));
+    // All n corners are the program's own, from the first on.
+    draw({Call::Polygon, {n, 0, n}}, points);
 }

@@ -9,6 +9,12 @@
 
 #include "bgi/graphics.h"
 
+// The turn between y-up coordinates and screen rows, the same both ways:
+// 600 - y. A whole y saturates, so that no y, however far off the page,
+// overflows; a fill corner turns before it is truncated, hence the double.
+int flip_y(int y);
+inline double flip_y(double y) { return 600 - y; }
+
 // A line between two y-up points.
 void dogru(int x1, int y1, int x2, int y2, bgi::Site at = bgi::Site::here());
 // A rectangle outline between two y-up corners.

@@ -25,13 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "bgi/record/script_reader.h"
 #include "programs.h"
 
 namespace fuzz {
 
 struct Step {
     enum Kind { Mouse, Pass } kind;
-    int code = 0;   // Mouse: 512 move, 513 press, 514 release, 515 double-click
+    int code = 0;   // Mouse: the message (WM_MOUSEMOVE ...)
     int x = 0, y = 0;
     int passes = 0;  // Pass
 };
@@ -39,7 +40,6 @@ struct Step {
 // The menu boxes of a program, as programs.json lists them.
 using Menu = std::span<const programs::MenuBox>;
 
-inline constexpr int kCodes[4] = {513, 512, 514, 515};
 inline constexpr int kMaxPassesPerStep = 32;
 inline constexpr int kMaxPassesPerInput = 12;  // past it, pass steps are dropped
 
@@ -55,7 +55,7 @@ inline std::vector<Step> decode(const std::uint8_t* data, std::size_t size, Menu
             if (i + 5 > size) break;
             int x = u16(i + 1), y = u16(i + 3);
             if (op == 7) x %= 800, y %= 600;
-            steps.push_back({Step::Mouse, op == 7 ? kCodes[k & 3] : kCodes[op], x, y, 0});
+            steps.push_back({Step::Mouse, bgi::kMouseWords[op == 7 ? k & 3 : op].code, x, y, 0});
             lx = x, ly = y;
             i += 5;
         } else if (op == 4) {
@@ -69,8 +69,8 @@ inline std::vector<Step> decode(const std::uint8_t* data, std::size_t size, Menu
                 const programs::MenuBox& box = menu[k % menu.size()];
                 x = box.centre_x(), y = box.centre_y();
             }
-            steps.push_back({Step::Mouse, 513, x, y, 0});
-            steps.push_back({Step::Mouse, 514, x, y, 0});
+            steps.push_back({Step::Mouse, WM_LBUTTONDOWN, x, y, 0});
+            steps.push_back({Step::Mouse, WM_LBUTTONUP, x, y, 0});
             lx = x, ly = y;
             i += 1;
         } else {
@@ -78,7 +78,7 @@ inline std::vector<Step> decode(const std::uint8_t* data, std::size_t size, Menu
             auto clamp = [](int v) { return v < 0 ? 0 : v > 65535 ? 65535 : v; };
             lx = clamp(lx + static_cast<std::int8_t>(data[i + 1]));
             ly = clamp(ly + static_cast<std::int8_t>(data[i + 2]));
-            steps.push_back({Step::Mouse, 512, lx, ly, 0});
+            steps.push_back({Step::Mouse, WM_MOUSEMOVE, lx, ly, 0});
             i += 3;
         }
     }
@@ -91,11 +91,10 @@ inline std::string to_script(const std::vector<Step>& steps) {
     std::ostringstream out;
     for (const Step& s : steps) {
         if (s.kind == Step::Pass) {
-            out << "pass " << s.passes << "\n";
+            out << bgi::kPassWord << " " << s.passes << "\n";
             continue;
         }
-        const char* verb = s.code == 513 ? "down" : s.code == 512 ? "move" : s.code == 514 ? "up" : "dblclick";
-        out << verb << " " << s.x << " " << s.y << "\n";
+        out << bgi::mouse_word(s.code) << " " << s.x << " " << s.y << "\n";
     }
     return out.str();
 }
@@ -110,20 +109,19 @@ inline std::string encode_script(const std::string& script) {
         std::istringstream w(line);
         std::string verb;
         w >> verb;
-        static const char* const kVerbs[4] = {"down", "move", "up", "dblclick"};
         for (int op = 0; op < 4; ++op) {
             long x, y;
-            if (verb != kVerbs[op] || !(w >> x >> y) || x < 0 || y < 0 || x > 65535 || y > 65535) continue;
+            if (verb != bgi::kMouseWords[op].word || !(w >> x >> y) || x < 0 || y < 0 || x > 65535 || y > 65535) continue;
             bytes += static_cast<char>(op);
             for (long v : {x, y}) bytes += static_cast<char>(v & 0xFF), bytes += static_cast<char>(v >> 8);
         }
-        if (verb == "pass") {
+        if (verb == bgi::kPassWord) {
             long n = 1;
             w >> n;
             for (; n > 0; n -= kMaxPassesPerStep)
                 bytes += static_cast<char>(4 | ((n < kMaxPassesPerStep ? n : kMaxPassesPerStep) - 1) << 3);
         }
-        if (verb == "key" || verb == "close") break;
+        if (verb == bgi::kKeyWord || verb == bgi::kCloseWord) break;
     }
     return bytes;
 }

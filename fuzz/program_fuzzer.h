@@ -84,7 +84,7 @@ inline void run(const std::uint8_t* data, std::size_t size) {
     int page = 0;
     for (const Step& s : decode(data, size, programs::find(p.name)->menu)) {
         if (s.kind == Step::Mouse) {
-            MouseHandler h = s.code == 513 ? p.press : s.code == 512 ? p.move : s.code == 514 ? p.release : nullptr;
+            MouseHandler h = s.code == WM_LBUTTONDOWN ? p.press : s.code == WM_MOUSEMOVE ? p.move : s.code == WM_LBUTTONUP ? p.release : nullptr;
             if (h) h(s.x, s.y);  // no program listens for double-clicks
             continue;
         }

@@ -12,7 +12,7 @@ bool seen(const Point3& p) { return !egik || eye_sees(p.z); }
 // Fill corner: flip first, then truncate toward zero.
 bool fill_corner(const Point3& p, int* corner) {
     return seen(p) && to_pixel(xKaydir + static_cast<double>(p.x), corner[0]) &&
-           to_pixel(600 - (yKaydir + static_cast<double>(p.y)), corner[1]);
+           to_pixel(flip_y(yKaydir + static_cast<double>(p.y)), corner[1]);
 }
 
 // Edge end in y-up pixels: truncate first, dogru flips afterwards.

@@ -354,7 +354,7 @@ TEST_F(Patch, PassCallsComeFromTheLinesThatMakeThem) {
         {Call::Rectangle, 0, {"common/surface_controls.cpp", "rectangle(box_left(k), 10", "void SecmeMenusu(", "SecmeMenusu", ""}},
         {Call::FillStyle, 0, {viewer, "Renk(GREEN)", "void draw_patch(", "draw_patch", "Renk"}},
         {Call::Line, 0, {viewer, "dogru(0, yKaydir", "void draw_patch(", "draw_patch", "dogru"}},
-        {Call::FillStyle, 1, {viewer, "Renk(0x4000000", "void draw_face(", "draw_face", "Renk"}},
+        {Call::FillStyle, 1, {viewer, "Renk(COLOR(255, green, blue))", "void draw_face(", "draw_face", "Renk"}},
         {Call::Polygon, 0, {viewer, "fillpoly(4, corners)", "void draw_face(", "draw_face", ""}},
         {Call::FillStyle, -1, {viewer, "Renk(WHITE)", "void draw_patch(", "draw_patch", "Renk"}},
         {Call::Line, -1, {viewer, "dogru(x1, y1, x2, y2)", "void draw_edge(", "draw_edge", "dogru"}},

@@ -7,17 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include "bgi/record/png_writer.h"
 #include "tests/support/run.h"
 
 namespace {
 
 RunResult replay(const std::string& args) { return run_command(program_path("bgi-replay") + " " + args); }
 
-std::string shot(const std::string& dir, int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/%06d.png", n);
-    return dir + name;
-}
+// The n-th picture of a folder, by the name the layer gives it.
+std::string shot(const std::string& dir, int n) { return bgi::shot_path(dir, n); }
 
 // Fill, outlines, rectangles, both pages and a changing view: every page the
 // run showed must come back from its trace alone: bezier_surface too, turned

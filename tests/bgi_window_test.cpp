@@ -93,8 +93,9 @@ TEST_F(Window, QuickSecondPressIsADoubleClick) {
     ASSERT_TRUE(w.ok());
     w.xdotool("mousemove --window %W 300 200 click --repeat 2 --delay 80 1");
     ASSERT_TRUE(w.wait_output("up 300 200\ndblclick 300 200\nup 300 200\n")) << w.output();
-    // A third quick press starts a new run; presses 600 ms apart are two presses.
-    w.xdotool("click --delay 80 1 sleep 0.6 click 1 sleep 0.6 click 1");
+    // A third quick press starts a new run; presses apart are two presses.
+    const std::string apart = " sleep " + std::to_string(kPressesApartMs / 1000.0) + " click 1";
+    w.xdotool("click --delay 80 1" + apart + apart);
     ASSERT_TRUE(w.wait_output("dblclick 300 200\nup 300 200\ndown 300 200\nup 300 200\ndown 300 200\nup 300 200\n"
                               "down 300 200\nup 300 200\n"))
         << w.output();

@@ -254,13 +254,13 @@ TEST_F(AcrossPrograms, QuickSecondPressOnTheFillBoxTogglesOncePressesApartTwice)
     EXPECT_EQ(compare_pictures(on, w->screenshot()), "");
 
     // After a double-click the next press is a plain one however soon;
-    // the one after it, 600 ms on, is too.
+    // the one after it, the double-click time on, is too.
     for (const Picture* shown : {&off, &on}) {
         w->xdotool("click 1");
         ASSERT_TRUE(w->wait_trace(event(WM_LBUTTONDOWN, 57, 15)));
         ASSERT_TRUE(w->wait_trace(event(WM_LBUTTONUP, 57, 15), 2));
         EXPECT_EQ(compare_pictures(*shown, w->screenshot()), "");
-        if (shown == &off) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        if (shown == &off) std::this_thread::sleep_for(std::chrono::milliseconds(kPressesApartMs));
     }
 }
 

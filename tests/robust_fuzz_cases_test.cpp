@@ -21,8 +21,8 @@ std::string mouse_lines(const std::string& script) {
     std::istringstream in(script);
     std::string line, out;
     while (std::getline(in, line))
-        for (const char* verb : {"down ", "move ", "up ", "dblclick "})
-            if (line.rfind(verb, 0) == 0) out += line + "\n";
+        for (const bgi::MouseWord& m : bgi::kMouseWords)
+            if (line.rfind(std::string(m.word) + " ", 0) == 0) out += line + "\n";
     return out;
 }
 

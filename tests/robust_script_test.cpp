@@ -35,7 +35,7 @@ std::string check(const std::string& text) {
     if (r.error.empty()) {
         for (const ScriptCommand& c : r.commands) {
             if (c.kind == ScriptCommand::Mouse &&
-                (c.code < 512 || c.code > 515 || c.x < 0 || c.x > 65535 || c.y < 0 || c.y > 65535))
+                (!bgi::mouse_word(c.code) || c.x < 0 || c.x > 65535 || c.y < 0 || c.y > 65535))
                 return "mouse command out of range";
             if (c.kind == ScriptCommand::Pass && (c.count < 1 || c.count > 2147483647)) return "bad pass count";
             if (c.kind == ScriptCommand::Shot &&

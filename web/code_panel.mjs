@@ -20,7 +20,8 @@
 // Sections: sources - definitions - colours - names - HTML - pages.
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
+
+import { pack } from './share_link.js';
 
 const [source, site, prism] = process.argv.slice(2);
 if (!prism) fail('usage: node code_panel.mjs SOURCE SITE PRISM');
@@ -221,14 +222,13 @@ for (const entry of programs) {
 fs.writeFileSync(path.join(site, 'palette.css'), paletteCss(colours));
 
 // The index's "watch the demo" links: each program's page with its demo
-// script packed into the address, as the page's "Copy link" packs one
-// (deflate, then base64url).
+// script packed into the address by the page's own packing.
 const index = path.join(site, 'index.html');
 let indexHtml = fs.readFileSync(index, 'utf8');
 for (const { name, script } of programs) {
   const mark = `#script=DEMO-${name}"`;
   if (!indexHtml.includes(mark)) fail(`${index} has no ${mark} mark`);
-  const packed = zlib.deflateRawSync(read(script), { level: 9 }).toString('base64url');
+  const packed = await pack(read(script));
   indexHtml = indexHtml.replace(mark, () => `#script=${packed}"`);
 }
 fs.writeFileSync(index, indexHtml);

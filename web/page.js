@@ -22,7 +22,11 @@
 //
 // Sections: where a pointer is - mouse and touch - keys - the legend -
 // output - runs - stepping through a pass - the session as a script - start.
-'use strict';
+//
+// The message numbers and the script's words come from rules.js, which the
+// build writes from the layer's headers; the link's packing is share_link.js.
+import { WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, KEY, CLOSE, mouseWords, words } from './rules.js';
+import { pack, unpack } from './share_link.js';
 
 (() => {
   const canvas = document.getElementById('canvas');
@@ -41,9 +45,6 @@
   const partsStrip = document.getElementById('parts');
   const playButton = document.getElementById('play');
   const name = document.body.dataset.program;
-
-  const WM_MOUSEMOVE = 512, WM_LBUTTONDOWN = 513, WM_LBUTTONUP = 514, WM_LBUTTONDBLCLK = 515;
-  const KEY = 1, CLOSE = 2;  // the messages of a key that ends the program and of a script's `close`
 
   // The run in progress (see Run), or null before the first one starts.
   let run = null;
@@ -283,14 +284,14 @@
 
     message(code, x, y) {
       if (code === KEY || code === CLOSE) this.ended = true;
-      this.current.push(code === KEY ? 'key' : code === CLOSE ? 'close' : `${verbs[code]} ${x} ${y}`);
+      this.current.push(code === KEY ? words.key : code === CLOSE ? words.close : `${mouseWords[code]} ${x} ${y}`);
     }
 
     // `pass N` for the calls since the one whose messages were written
     // last: that call and the N - 1 after it carry out nothing more.
     passLines() {
       const n = this.polls - this.lastAt;
-      return n === 0 ? [] : [n === 1 ? 'pass' : `pass ${n}`];
+      return n === 0 ? [] : [n === 1 ? words.pass : `${words.pass} ${n}`];
     }
 
     // The messages of the call in progress, after the passes before them.
@@ -310,7 +311,6 @@
       return `# ${name}, a session in its page\n${lines.join('\n')}\n`;
     }
   }
-  const verbs = { [WM_MOUSEMOVE]: 'move', [WM_LBUTTONDOWN]: 'down', [WM_LBUTTONUP]: 'up', [WM_LBUTTONDBLCLK]: 'dblclick' };
 
   function say(...parts) {
     status.replaceChildren(...parts);
@@ -537,24 +537,6 @@
     openInput.value = '';
     start({ text, name: file.name });
   });
-
-  // Text to bytes to deflate to base64url, and back: the browser's own
-  // CompressionStream; no library.
-  async function pack(text) {
-    const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-    let binary = '';
-    for (const b of bytes) binary += String.fromCharCode(b);
-    return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
-  }
-
-  async function unpack(packed) {
-    if (!/^[A-Za-z0-9_-]+$/.test(packed)) throw new Error('it is not base64url');
-    const binary = atob(packed.replaceAll('-', '+').replaceAll('_', '/'));
-    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-    return new TextDecoder('utf-8', { fatal: true }).decode(await new Response(stream).arrayBuffer());
-  }
 
   linkButton.addEventListener('click', async () => {
     const address = `${location.origin}${location.pathname}#script=${await pack(run.record.text())}`;

@@ -23,6 +23,9 @@ endfunction()
 include(${SOURCE}/cmake/programs.cmake)
 bgi_read_programs(${SOURCE}/programs.json)
 
+# Every page's Content-Security-Policy, written once (the tests read it too).
+file(READ ${SOURCE}/web/content_security_policy.txt CSP)
+string(STRIP "${CSP}" CSP)
 file(READ ${SOURCE}/web/program.html.in page_template)
 file(READ ${SOURCE}/web/index-entry.html.in entry_template)
 set(ENTRIES "")
@@ -42,6 +45,6 @@ string(CONFIGURE "${page_template}" page @ONLY)
 file(WRITE ${SITE}/${NAME}.html "${page}")
 
 configure_file(${SOURCE}/web/index.html.in ${SITE}/index.html @ONLY)
-foreach(file page.js site.css icon.svg)
+foreach(file page.js share_link.js site.css icon.svg)
   file(COPY_FILE ${SOURCE}/web/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()

@@ -1,6 +1,6 @@
 // script_backend.h - the scripted run (BGI_SCRIPT): input from a file, no window.
 //
-//  [X] Mouse: down (513), move (512), up (514), dblclick (515), at any 0..65535
+//  [X] Mouse: down, move, up, dblclick (script_reader.h's words), at any 0..65535
 //  [X] Keys: `key`; the end of the script counts as one
 //  [X] Close box: `close`
 //  [X] Pictures: `shot FILE.png` writes the visual page

@@ -105,7 +105,7 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_MOUSEMOTION:
-                    if (e.motion.windowID == window_id_) deliver(sink, 512, e.motion.x, e.motion.y);
+                    if (e.motion.windowID == window_id_) deliver(sink, WM_MOUSEMOVE, e.motion.x, e.motion.y);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.windowID == window_id_)
@@ -113,7 +113,7 @@ public:
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.windowID == window_id_)
-                        deliver(sink, 514, e.button.x, e.button.y);
+                        deliver(sink, WM_LBUTTONUP, e.button.x, e.button.y);
                     break;
                 case SDL_KEYDOWN:
                     if (e.key.windowID == window_id_ && is_program_key(e.key.keysym.sym, e.key.keysym.mod))

@@ -4,9 +4,9 @@
 //  [X] Resizable: the page is scaled to fit with its aspect kept (black bars);
 //      mouse positions are mapped back into the 800 x 600 area, and positions
 //      outside it, or outside the window, are not reported
-//  [X] Mouse: left press 513, move 512, left release 514; the second press of
-//      a double-click (within 500 ms and 2 pixels of the first press, not the
-//      third of a run) is 515. The press that activates the window counts.
+//  [X] Mouse: left press, move, left release; the second press of a
+//      double-click (by the rule of double_click.h, not the third of a run)
+//      is WM_LBUTTONDBLCLK. The press that activates the window counts.
 //  [X] No mouse capture: a release outside the window is not reported
 //  [X] Keys: those that type a character, the cursor block, F1-F9 and the
 //      keypad; not Shift, Ctrl or Alt alone, not F10-F12, not Alt combinations

@@ -47,8 +47,8 @@ static_assert(sizeof(double) == 8 && alignof(double) == 8, "HEAPF64[address >> 3
 static_assert(sizeof(int) == 4 && alignof(int) == 4, "HEAP32[address >> 2]");
 
 // The oldest message in the page's queue into the fields given, and its code:
-// 512-514 for the mouse, 1 for a key that ends the program, 0 when the queue
-// is empty.
+// a mouse message, kKeyMessage for a key that ends the program, 0 when the
+// queue is empty.
 EM_JS(int, take_message, (double* time, int* x, int* y, int* px, int* py, int* by_rule), {
     const e = Module.bgi.messages.shift();
     if (!e) return 0;
@@ -64,7 +64,8 @@ EM_JS(int, take_message, (double* time, int* x, int* y, int* px, int* py, int* b
 int next_message(PageMessage& m) { return take_message(&m.time, &m.x, &m.y, &m.px, &m.py, &m.by_rule); }
 
 // Every message the program gets, for the page's record of the session:
-// 512-515 at (x, y), 1 for a key, 2 for a script's `close`.
+// a mouse message at (x, y), kKeyMessage for a key, kCloseMessage for a
+// script's `close`.
 EM_JS(void, delivered, (int code, int x, int y), { Module.bgi.delivered(code, x, y); });
 
 // The script the page gives this run: its text (part 0) or its name (1),
@@ -98,8 +99,6 @@ namespace bgi {
 namespace {
 
 constexpr int kNoMessage = 0;
-constexpr int kKeyMessage = 1;
-constexpr int kCloseMessage = 2;
 
 // What the program gets, told to the page as it goes in.
 class RecordingSink : public InputSink {

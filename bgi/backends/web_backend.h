@@ -3,9 +3,9 @@
 //  [X] Drawing area 800 x 600, the page's <canvas id="canvas"> (make web)
 //  [X] Shown at any size: CSS or the page's zoom may scale the canvas; mouse
 //      positions are mapped back through its displayed size
-//  [X] Mouse: left press 513, move 512, left release 514; the second press of
-//      a double-click (within 500 ms and 2 CSS pixels of the first press, not
-//      the third of a run) is 515. A one-finger touch acts as the left button
+//  [X] Mouse: left press, move, left release; the second press of a
+//      double-click (by the rule of double_click.h, in CSS pixels, not the
+//      third of a run) is WM_LBUTTONDBLCLK. A one-finger touch acts as the left button
 //  [X] No capture: moves and a release outside the canvas are not reported
 //  [X] Keys: those that type a character, the cursor block, F1-F9 and the
 //      keypad; not Shift, Ctrl, Alt or Cmd alone, not F10-F12, not the

@@ -18,8 +18,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
-#include "bgi/raster/colour.h"
 #include "bgi/raster/colour.h"
 #include "bgi/raster/page.h"
 
@@ -34,10 +34,30 @@ struct Call {
     int a[4];
 };
 
+// Each kind's BGI name, its count of arguments in the trace (-1: fillpoly's
+// count, then that many x y pairs) and whether it changes pixels, in the
+// order of Call::Kind. The trace is written and read by this table, and the
+// page's scripts get it in the site's rules.js (web/rules.cmake reads these
+// lines).
+struct CallName {
+    const char* name;
+    int args;
+    bool drawing;
+};
+inline constexpr CallName kCallNames[] = {
+    {"setactivepage", 1, false}, {"setvisualpage", 1, false}, {"clearviewport", 0, true},
+    {"setcolor", 1, false},      {"setfillstyle", 2, false},  {"line", 4, true},
+    {"rectangle", 4, true},      {"fillpoly", -1, true},
+};
+static_assert(std::size(kCallNames) == Call::Polygon + 1, "a name for every kind");
+
+// The trace's other lines, which change neither a page nor the drawing
+// state: any arguments.
+inline constexpr const char* kQuietCalls[] = {"initwindow", "registermousehandler", "kbhit", "event"};
+
+constexpr const char* call_name(Call::Kind k) { return kCallNames[k].name; }
 // clearviewport, line, rectangle and fillpoly: the calls that change pixels.
-constexpr bool is_drawing(Call::Kind k) {
-    return k == Call::Clear || k == Call::Line || k == Call::Rectangle || k == Call::Polygon;
-}
+constexpr bool is_drawing(Call::Kind k) { return kCallNames[k].drawing; }
 
 // The drawing state between calls, as the program set it; the BGI defaults
 // before any call: colour 15, solid fill in 15.

@@ -8,13 +8,19 @@
 
 #include <string>
 
-// Windows mouse message numbers.
+// Windows mouse message numbers. The page's scripts get these lines, as
+// written, in the site's rules.js (web/rules.cmake reads them).
 constexpr int WM_MOUSEMOVE = 512;
 constexpr int WM_LBUTTONDOWN = 513;
 constexpr int WM_LBUTTONUP = 514;
 constexpr int WM_LBUTTONDBLCLK = 515;
 
 namespace bgi {
+
+// The page's queue of messages (bgi/backends/web_backend.cpp takes what
+// web/page.js puts in) carries these beside the mouse messages.
+constexpr int kKeyMessage = 1;    // a key that ends the program
+constexpr int kCloseMessage = 2;  // a script's `close`
 
 class InputSink {
 public:

@@ -143,16 +143,6 @@ void put_function(std::string& out, const char* name) {
     put_string(out, full.starts_with("operator") ? full : full.substr(0, full.find('<')));
 }
 
-const char* call_name(Call::Kind k) {
-    switch (k) {
-        case Call::Clear: return "clearviewport";
-        case Call::Line: return "line";
-        case Call::Rectangle: return "rectangle";
-        case Call::Polygon: return "fillpoly";
-        default: return "";
-    }
-}
-
 }  // namespace
 
 void kept_pass_json(std::string& out) {

@@ -1,6 +1,7 @@
 // png_writer.h - a page as an 800 x 600, 8-bit RGB PNG file.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "bgi/raster/page.h"
@@ -10,6 +11,14 @@ namespace bgi {
 // Writes p to path, whole or not at all (under a temporary name beside it,
 // then renamed). On failure returns false and sets error to the reason.
 bool write_png(const std::string& path, const Page& p, std::string& error);
+
+// The path of the n-th shown page's picture in the folder dir: NNNNNN.png,
+// numbered from 000001 (BGI_SHOTS, and bgi-replay's pictures of a trace).
+inline std::string shot_path(const std::string& dir, long long n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06lld.png", n);
+    return dir + name;
+}
 
 // Whether pictures can be written into the folder dir: it exists and a file
 // can be made in it (one is made and removed at once, which is the only

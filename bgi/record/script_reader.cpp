@@ -34,12 +34,10 @@ std::vector<std::string> words_of(std::string_view line) {
 
 // Parses one non-blank, non-comment line; returns "" or the reason it is malformed.
 std::string parse_line(const std::vector<std::string>& w, ScriptCommand& cmd) {
-    static const struct { const char* name; int code; } kMouse[] = {
-        {"down", 513}, {"move", 512}, {"up", 514}, {"dblclick", 515}};
     const std::string& verb = w[0];
     const size_t args = w.size() - 1;
-    for (const auto& m : kMouse) {
-        if (verb != m.name) continue;
+    for (const MouseWord& m : kMouseWords) {
+        if (verb != m.word) continue;
         if (args != 2) return "'" + verb + "' takes 2 coordinates, X and Y";
         long long x, y;
         if (!parse_number(w[1], kMaxCoordinate, x) || !parse_number(w[2], kMaxCoordinate, y))
@@ -50,12 +48,12 @@ std::string parse_line(const std::vector<std::string>& w, ScriptCommand& cmd) {
         cmd.y = static_cast<int>(y);
         return "";
     }
-    if (verb == "key" || verb == "close") {
+    if (verb == kKeyWord || verb == kCloseWord) {
         if (args != 0) return "'" + verb + "' takes no arguments";
-        cmd.kind = verb == "key" ? ScriptCommand::Key : ScriptCommand::Close;
+        cmd.kind = verb == kKeyWord ? ScriptCommand::Key : ScriptCommand::Close;
         return "";
     }
-    if (verb == "pass") {
+    if (verb == kPassWord) {
         if (args > 1) return "'pass' takes at most one count";
         cmd.kind = ScriptCommand::Pass;
         cmd.count = 1;
@@ -63,7 +61,7 @@ std::string parse_line(const std::vector<std::string>& w, ScriptCommand& cmd) {
             return "the count of 'pass' must be a whole number from 1 to 2147483647";
         return "";
     }
-    if (verb == "shot") {
+    if (verb == kShotWord) {
         if (args != 1) return "'shot' takes one file name";
         cmd.kind = ScriptCommand::Shot;
         cmd.path = w[1];

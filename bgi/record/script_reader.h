@@ -17,6 +17,28 @@
 
 namespace bgi {
 
+// The language's words, each written here once: the mouse message each
+// mouse word stands for, in the fuzzers' opcode order (down 0 .. dblclick 3),
+// and the others. The page's scripts get them in the site's rules.js
+// (web/rules.cmake reads these lines).
+struct MouseWord {
+    const char* word;
+    int code;
+};
+inline constexpr MouseWord kMouseWords[] = {
+    {"down", WM_LBUTTONDOWN}, {"move", WM_MOUSEMOVE}, {"up", WM_LBUTTONUP}, {"dblclick", WM_LBUTTONDBLCLK}};
+inline constexpr char kKeyWord[] = "key";
+inline constexpr char kCloseWord[] = "close";
+inline constexpr char kPassWord[] = "pass";
+inline constexpr char kShotWord[] = "shot";
+
+// The word of mouse message `code`, or nullptr for a code that has none.
+inline const char* mouse_word(int code) {
+    for (const MouseWord& m : kMouseWords)
+        if (m.code == code) return m.word;
+    return nullptr;
+}
+
 struct ScriptCommand {
     enum Kind { Mouse, Key, Close, Pass, Shot } kind;
     int code = 0;        // Mouse: message number

@@ -48,9 +48,7 @@ int write_pictures(const Recording& r, const std::string& dir) {
     bool ok = true;
     replay(r, 0, r.calls.size(), s, &bgi::page(0), [&](const bgi::Page& p) {
         if (!ok) return;
-        char name[32];
-        std::snprintf(name, sizeof name, "/%06lld.png", ++shown);
-        std::string path = dir + name, error;
+        std::string path = bgi::shot_path(dir, ++shown), error;
         if (!bgi::write_png(path, p, error)) {
             std::fprintf(stderr, "bgi-replay: cannot write %s: %s\n", path.c_str(), error.c_str());
             ok = false;

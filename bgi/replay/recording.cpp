@@ -14,20 +14,15 @@ namespace bgi::replay {
 
 namespace {
 
-struct Known {
-    const char* name;
-    int kind;   // a Call::Kind, or -1 for a line that draws nothing
-    int args;   // exact count, or -1 for any
-};
-
-constexpr Known kKnown[] = {
-    {"setactivepage", Call::ActivePage, 1}, {"setvisualpage", Call::VisualPage, 1},
-    {"clearviewport", Call::Clear, 0},      {"setcolor", Call::Colour, 1},
-    {"setfillstyle", Call::FillStyle, 2},   {"line", Call::Line, 4},
-    {"rectangle", Call::Rectangle, 4},      {"fillpoly", Call::Polygon, -1},
-    {"initwindow", -1, -1},                 {"registermousehandler", -1, -1},
-    {"kbhit", -1, -1},                      {"event", -1, -1},
-};
+// The kind of a trace line's call by the calls' table (calls.h): a
+// Call::Kind, -1 for a line that draws nothing, -2 for an unknown call.
+int kind_of(std::string_view word) {
+    for (int k = 0; k < static_cast<int>(std::size(kCallNames)); ++k)
+        if (word == kCallNames[k].name) return k;
+    for (const char* name : kQuietCalls)
+        if (word == name) return -1;
+    return -2;
+}
 
 }  // namespace
 
@@ -42,11 +37,10 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
         while (in.next(line)) {
             std::string_view rest = line, word;
             if (!next_word(rest, word)) continue;
-            const Known* known = nullptr;
-            for (const Known& k : kKnown)
-                if (word == k.name) known = &k;
-            if (!known) return fail("unknown call " + quoted(word));
-            if (known->kind < 0) continue;
+            const int kind = kind_of(word);
+            if (kind == -2) return fail("unknown call " + quoted(word));
+            if (kind == -1) continue;
+            const int arity = kCallNames[kind].args;  // -1 for any
 
             args.clear();
             for (std::string_view arg; next_word(rest, arg);) {
@@ -57,12 +51,12 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
                     return fail("arguments must be integers from -2147483648 to 2147483647, not " + quoted(arg));
                 args.push_back(v);
             }
-            if (known->args >= 0 && static_cast<long long>(args.size()) != known->args)
-                return fail(quoted(word) + " takes " + std::to_string(known->args) +
-                            (known->args == 1 ? " argument" : " arguments"));
+            if (arity >= 0 && static_cast<long long>(args.size()) != arity)
+                return fail(quoted(word) + " takes " + std::to_string(arity) +
+                            (arity == 1 ? " argument" : " arguments"));
 
             Call c{};
-            c.kind = static_cast<Call::Kind>(known->kind);
+            c.kind = static_cast<Call::Kind>(kind);
             if (c.kind == Call::Polygon) {
                 if (args.empty()) return fail("'fillpoly' needs its count");
                 // In 64 bits: the count may be anything an int holds, the

@@ -17,9 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "bgi/backends/double_click.h"
 #include "tests/support/run.h"
 
 struct _XDisplay;
+
+// Presses this far apart (the double-click time and a margin for the
+// window's own delays) are two presses.
+constexpr int kPressesApartMs = static_cast<int>(bgi::kDoubleClickMs) + 100;
 
 class XSession {
 public:

@@ -105,14 +105,14 @@ if (group === 'index') {
 }
 
 if (group === 'double') {
-  test('surface_view: a quick second press on the fill box is a double-click, one 600 ms later a press', async () => {
+  test('surface_view: a quick second press on the fill box is a double-click, a later one a press', async () => {
     const program = await ProgramPage.open(site, 'surface_view');
     const quick = 'down 57 15\nup 57 15\ndblclick 57 15\nup 57 15\npass 2\nshot quick.png\n';
     const once = await expectSame(program, quick, 'fill-quick');
     await program.page.reload();
     await program.waitForStart();
     program.lastPress = null;
-    // perform() makes the second press 600 ms after the first.
+    // perform() makes the second press the double-click time and a margin after the first.
     const slow = 'down 57 15\nup 57 15\ndown 57 15\nup 57 15\npass 2\nshot slow.png\n';
     const twice = await expectSame(program, slow, 'fill-slow');
     assert.notEqual(pictureDifference('fill-both', once.shots['quick.png'], twice.shots['slow.png']), null,

@@ -17,6 +17,7 @@ import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 
 // ---- settings -------------------------------------------------------------
@@ -45,6 +46,17 @@ export const program = (name) => {
 export const demoFile = (name, ext) => path.join(sourceDir, program(name)[ext === 'png' ? 'picture' : 'script']);
 // What the program's page shows in #status while it runs.
 export const mouseLine = (name) => program(name).mouse;
+
+// The layer's rules (message numbers, script words, the double-click's time
+// and distance) as the site's build wrote them from the layer's headers.
+export const rules = await import(pathToFileURL(path.join(setting('BGI_SITE_DIR'), 'rules.js')).href);
+// Every page's Content-Security-Policy, from the file the site's build reads.
+export const contentSecurityPolicy = fs.readFileSync(path.join(sourceDir, 'web', 'content_security_policy.txt'),
+  'utf8').trim();
+
+// Presses this far apart (the double-click time and a margin for the
+// browser's own delays) are two presses.
+export const pressesApartMs = rules.doubleClick.ms + 100;
 
 // ---- PNG files --------------------------------------------------------------
 
@@ -309,8 +321,8 @@ export class ProgramPage {
   }
 
   // Performs a script (see performable) with browser mouse events over the
-  // canvas, every line one event. A press near the last one is made 600 ms
-  // after it, so that it is no double-click, unless `quick`; `dblclick` is
+  // canvas, every line one event. A press near the last one is made the
+  // double-click time and a margin after it, so that it is no double-click, unless `quick`; `dblclick` is
   // made at once. At each `shot FILE`, check(FILE, picture) compares the canvas.
   async perform(script, check, { quick = false } = {}) {
     const mouse = this.page.mouse;
@@ -324,8 +336,9 @@ export class ProgramPage {
         ++this.sent;
       } else if (verb === 'down' || verb === 'dblclick') {
         const last = this.lastPress;
-        if (verb === 'down' && !quick && last && Math.abs(last.x - pointer.x) <= 2 && Math.abs(last.y - pointer.y) <= 2)
-          await sleep(Math.max(0, last.time + 600 - Date.now()));
+        const near = rules.doubleClick.pixels;
+        if (verb === 'down' && !quick && last && Math.abs(last.x - pointer.x) <= near && Math.abs(last.y - pointer.y) <= near)
+          await sleep(Math.max(0, last.time + pressesApartMs - Date.now()));
         await mouse.down();
         this.lastPress = { ...pointer, time: Date.now() };
         ++this.sent;

@@ -27,7 +27,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, gestures, openBrowser, performable, pictureDifference, programNames, scriptedRun, sourceDir }
+import { ProgramPage, contentSecurityPolicy, gestures, openBrowser, performable, pictureDifference, programNames,
+  scriptedRun, sourceDir }
   from './harness.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -338,8 +339,7 @@ if (group === 'axe') {
 
 if (group === 'csp') {
   test('every page allows only its own origin, and works so: no violation is reported', async (t) => {
-    const policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; " +
-      "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
+    const policy = contentSecurityPolicy;
     for (const name of ['index', 'bare', ...programNames]) await t.test(name, async () => {
       const page = await site.browser.newPage();
       await page.evaluateOnNewDocument(() => {

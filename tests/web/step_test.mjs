@@ -16,8 +16,8 @@ import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, gestures, openBrowser, performable, pictureDifference, press, programNames, readPng, scriptedRun,
-  sourceDir } from './harness.mjs';
+import { ProgramPage, gestures, openBrowser, performable, pictureDifference, press, programNames, readPng, rules,
+  scriptedRun, sourceDir } from './harness.mjs';
 
 const groups = ['pictures', 'lines'];
 const [group] = process.argv.slice(2);
@@ -26,7 +26,8 @@ if (!groups.includes(group))
 const site = await openBrowser();
 after(() => site.close());
 
-const drawing = new Set(['clearviewport', 'line', 'rectangle', 'fillpoly']);
+// The calls that change pixels, as the layer's table has them.
+const drawing = new Set(rules.calls.filter((c) => c.drawing).map((c) => c.name));
 
 // The native run's last pass of `script`: its trace up to that pass's
 // setactivepage, the pass's lines, and each drawing call's index in them.
