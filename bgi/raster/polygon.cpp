@@ -100,9 +100,10 @@ void fill_polygon(Target& t, const int* pts, int n, std::uint32_t rgb) {
         if (!std::is_sorted(active.begin(), active.end(), by_x)) std::sort(active.begin(), active.end(), by_x);
         // Inside lies between the first crossing and the second, the third
         // and the fourth, and so on.
+        const i64 row = y * kWidth;
         for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
             const i64 from = std::clamp<i64>(active[k].x, 0, kWidth), to = std::clamp<i64>(active[k + 1].x, 0, kWidth);
-            t.span(y * kWidth + from, to - from, rgb);
+            t.span(row + from, to - from, rgb);
         }
         for (Edge& e : active) next_row(e);
     }
