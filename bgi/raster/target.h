@@ -1,9 +1,9 @@
 // target.h - where the rasterizer's pixels go.
 //
 // The primitives (raster.h) are written once, over a target: put(i, rgb)
-// writes pixel i (y * kWidth + x), span(i, n, rgb) the n pixels of one row
-// from i on, and outline() says that a fillpoly's fill is done and its
-// outline comes next.
+// writes pixel i (y * kWidth + x), span(i, n, rgb) the n pixels from i on (a
+// run of a fill's row, or the whole page for a clear), and outline() says
+// that a fillpoly's fill is done and its outline comes next.
 // - PageTarget draws onto a page: every pass of every program.
 // - CoverTarget draws onto a page too, and stamps each pixel it writes with
 //   the part of the call that wrote it, and counts the calls that wrote it,
