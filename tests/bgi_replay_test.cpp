@@ -76,6 +76,37 @@ TEST(Replay, TimesOnePassBesideTheFloorAndSdlWithOptionsInAnyOrder) {
     }
 }
 
+// A pixel or a pass that is not there, or no number: the one line alone,
+// nothing on standard output.
+TEST(Replay, PixelAndPassNumbersOffTheRangeOrMalformedAreOneLine) {
+    const std::string dir = make_temp_dir(), good = dir + "/good";
+    std::ofstream(good) << "clearviewport\nsetvisualpage 0\n";
+    const struct {
+        std::string args, line;
+    } cases[] = {
+        {"--pixel 800,0", "--pixel 800,0 is off the page: X goes from 0 to 799, Y from 0 to 599"},
+        {"--pixel 0,600", "--pixel 0,600 is off the page: X goes from 0 to 799, Y from 0 to 599"},
+        {"--pixel 0,99999999999999999999",
+         "--pixel 0,99999999999999999999 is off the page: X goes from 0 to 799, Y from 0 to 599"},
+        {"--pixel=-1,5", "--pixel takes X,Y, two whole numbers, not '-1,5'"},
+        {"--pixel 1", "--pixel takes X,Y, two whole numbers, not '1'"},
+        {"--pixel 1,2,3", "--pixel takes X,Y, two whole numbers, not '1,2,3'"},
+        {"--pixel ,2", "--pixel takes X,Y, two whole numbers, not ',2'"},
+        {"--pixel 1.5,2", "--pixel takes X,Y, two whole numbers, not '1.5,2'"},
+        {"--pixel 1,2 --pass 0", "--pass takes a pass number from 1, not '0'"},
+        {"--pixel 1,2 --pass last", "--pass takes a pass number from 1, not 'last'"},
+        {"--pixel 1,2 --pass 99999999999999999999", "--pass takes a pass number from 1, not '99999999999999999999'"},
+        {"--pixel 1,1 --pass 2", good + " has 1 pass, no pass 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult o = replay(good + " " + c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "bgi-replay: " + c.line + "\n");
+    }
+}
+
 // drag_overlap at rest, the green rectangle in front of the blue
 // quadrilateral: the history of a pixel of both, one line a write with the
 // call's k, its trace line and the colours; the overdraw pictures count the
@@ -169,15 +200,6 @@ TEST(Replay, EachUsageErrorSaysWhatIsWrongBeforeTheUsage) {
         {"--time 1", "no trace file given"},
         {good + " --png " + out + " --time 1", "--png and --time do not go together"},
         {good, "nothing to do: give --png DIR, --time PASS, --pixel X,Y or --overdraw DIR"},
-        {good + " --pixel 800,0", "--pixel 800,0 is off the page: X goes from 0 to 799, Y from 0 to 599"},
-        {good + " --pixel 0,99999999999999999999",
-         "--pixel 0,99999999999999999999 is off the page: X goes from 0 to 799, Y from 0 to 599"},
-        {good + " --pixel=-1,5", "--pixel takes X,Y, two whole numbers, not '-1,5'"},
-        {good + " --pixel 1", "--pixel takes X,Y, two whole numbers, not '1'"},
-        {good + " --pixel 1,2,3", "--pixel takes X,Y, two whole numbers, not '1,2,3'"},
-        {good + " --pixel ,2", "--pixel takes X,Y, two whole numbers, not ',2'"},
-        {good + " --pixel 1,2 --pass 0", "--pass takes a pass number from 1, not '0'"},
-        {good + " --pixel 1,2 --pass last", "--pass takes a pass number from 1, not 'last'"},
         {good + " --png " + out + " --pass 1", "--pass goes with --pixel only"},
         {good + " --pixel 1,2 --overdraw " + out, "--pixel and --overdraw do not go together"},
         {good + " --overdraw", "--overdraw needs a folder"},
@@ -215,7 +237,6 @@ TEST(Replay, BadTracesPassesAndFoldersAreClearErrors) {
         {dir + "/bare --png " + dir, dir + "/bare:1: 'setcolor' takes 1 argument\n"},
         {dir + "/good --time 2", dir + "/good has 1 pass, no pass 2\n"},
         {dir + "/blank --time last", dir + "/blank shows no page, so it has no pass to time\n"},
-        {dir + "/good --pixel 1,1 --pass 2", dir + "/good has 1 pass, no pass 2\n"},
         {dir + "/blank --pixel 1,1", dir + "/blank shows no page, so it has no pass to look into\n"},
         {dir + "/good --overdraw " + dir + "/good/heat", "cannot make folder " + dir + "/good/heat: Not a directory"},
         {dir + "/missing --png " + dir, "cannot read " + dir + "/missing"},

@@ -22,7 +22,8 @@
 //
 // Options come in any order (bgi/replay/options.h). Exit status 0 on
 // success, 2 on bad arguments (one line saying what is wrong, then the
-// usage), an unreadable trace or a picture that cannot be written.
+// usage; a pixel or pass number that is no number or out of range, the line
+// alone), an unreadable trace or a picture that cannot be written.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -191,7 +192,7 @@ int run(int argc, char** argv) {
     Options o;
     std::string error;
     if (!read_options(argc, argv, o, error)) {
-        std::fprintf(stderr, "bgi-replay: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "bgi-replay: %s\n%s", error.c_str(), o.bad_number ? "" : kUsage);
         return 2;
     }
     if (o.help) {

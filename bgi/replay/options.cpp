@@ -115,12 +115,12 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
             o.overdraw_dir = value;
             act("--overdraw");
         } else if (word == "--pixel") {
-            if (!read_pixel(value, o.x, o.y, error)) return false;
+            if (!read_pixel(value, o.x, o.y, error)) return o.bad_number = true, false;
             o.pixel = true;
             act("--pixel");
         } else if (word == "--pass") {
             if (!read_count(value, LLONG_MAX, o.history_pass))
-                return error = "--pass takes a pass number from 1, not '" + value + "'", false;
+                return error = "--pass takes a pass number from 1, not '" + value + "'", o.bad_number = true, false;
             have_pass = true;
         } else if (word == "--time") {
             act("--time");

@@ -22,6 +22,9 @@ struct Options {
     int x = 0, y = 0;         // its page pixel, y down
     long long history_pass = 0;  // --pass N; 0 for the last
     std::string overdraw_dir;    // --overdraw DIR, or empty
+    // Set by read_options when its error is a pixel or pass number that is
+    // off the page or no number: the line says it all, without the usage.
+    bool bad_number = false;
 };
 
 // Most repetitions --repeat takes: at about a millisecond a pass for each of
