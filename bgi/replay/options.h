@@ -1,10 +1,11 @@
 // options.h - bgi-replay's command line.
 //
 // One trace file and one of --png DIR, --time PASS [--repeat N],
-// --pixel X,Y [--pass N] and --overdraw DIR, in any order; an option's value follows it as the next word or after '='
-// (--time=last). A word that starts with '-' is never taken as a value, so
-// that `--png --time 2` says that --png has no folder. -h or --help asks
-// for the usage and ends the reading there.
+// --pixel X,Y [--pass N] and --overdraw DIR, in any order; an option's
+// value follows it as the next word or after '=' (--time=last). A word that
+// starts with '-' is never taken as a value, so that `--png --time 2` says
+// that --png has no folder. -h or --help asks for the usage and ends the
+// reading there.
 #pragma once
 
 #include <string>
