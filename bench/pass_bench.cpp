@@ -2,7 +2,9 @@
 // start view and at eight times the scale, with keeping off (the native
 // programs) and on (the browser build); then, on the kept pass of eight
 // times the scale, the slider's worst redraw (the whole pass drawn again
-// from its found page) and its JSON.
+// from its found page) and its JSON; on the kept pass of the start view,
+// what asking what its calls wrote costs: one pixel's history, the overdraw
+// of every pixel, the pixels of one quad of the second fill pass.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -66,6 +68,48 @@ void BM_PassJson(benchmark::State& st) {
     st.counters["bytes"] = static_cast<double>(json.size());
 }
 
+// The kept pass of surface_view with fill at its start view.
+void keep_start_view() {
+    set_view(kFill);
+    bgi::keep_passes(true);
+    int page = 0;
+    one_pass(page);
+    one_pass(page);
+    bgi::keep_passes(false);
+}
+
+// A pixel of the mesh that both fill passes and an edge write.
+void BM_PixelHistory(benchmark::State& st) {
+    keep_start_view();
+    bgi::PixelHistory h;
+    for (auto _ : st) {
+        bgi::pixel_history(bgi::kept_view(), 551, 200, h);
+        benchmark::DoNotOptimize(h.writes.data());
+    }
+    st.counters["writes"] = static_cast<double>(h.writes.size());
+}
+
+void BM_Overdraw(benchmark::State& st) {
+    keep_start_view();
+    bgi::Overdraw o;
+    for (auto _ : st) {
+        o = bgi::overdraw(bgi::kept_view());
+        benchmark::DoNotOptimize(o.counts);
+    }
+    st.counters["pixels written"] = static_cast<double>(o.writes);
+}
+
+void BM_CallPixels(benchmark::State& st) {
+    keep_start_view();
+    const int k = 1858;  // a quad of the second fill pass
+    bgi::CallPixels c;
+    for (auto _ : st) {
+        c = bgi::call_pixels(bgi::kept_view(), k);
+        benchmark::DoNotOptimize(c.marks);
+    }
+    st.counters["pixels"] = static_cast<double>(c.count);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_SurfacePass, fill/plain, kFill, false)->Unit(benchmark::kMicrosecond);
@@ -74,4 +118,7 @@ BENCHMARK_CAPTURE(BM_SurfacePass, fill_8x/plain, kFillEightfold, false)->Unit(be
 BENCHMARK_CAPTURE(BM_SurfacePass, fill_8x/kept, kFillEightfold, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PassJson)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixelHistory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Overdraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CallPixels)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

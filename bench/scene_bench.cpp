@@ -20,6 +20,7 @@
 #include "bgi/replay/sdl_reference.h"
 #include "bgi/replay/turns.h"
 #include "bgi/record/trace.h"
+#include "bgi/record/writes.h"
 
 namespace {
 
@@ -166,6 +167,39 @@ int window_rates(const char* filter) {
     return 0;
 }
 
+// What a pass writes: the pixels each drawing call wrote, counted once a
+// call (the overdraw's sum), and what a written pixel costs when the pass's
+// calls are drawn again straight through the rasterizer, beside what a
+// pixel of the page's clear costs, the layer's own floor.
+void written_pixels(const std::set<std::string>& ran) {
+    std::printf("\n%-36s %14s %16s %16s\n", "scene (drawing alone)", "writes/pass", "ns/written px", "clear ns/px");
+    static bgi::Page pages[bgi::kPageCount];
+    for (const Scene& s : scenes) {
+        if (!ran.count(s.name)) continue;
+        bgi::replay::Recording r;
+        std::string error;
+        if (!capture(s.setup, s.scene, r, error)) {
+            std::printf("%-36s %s\n", s.name.c_str(), error.c_str());
+            continue;
+        }
+        std::size_t begin, end;
+        bgi::replay::kept_part(r, r.shows.size(), begin, end);
+        bgi::replay::State start;
+        bgi::replay::replay(r, 0, begin, start, pages, [](const bgi::Page&) {});
+        const long long writes = bgi::overdraw(bgi::replay::pass_view(r, begin, end, start, pages)).writes;
+        const std::vector<long long> m = bgi::replay::time_in_turns(
+            {[&] {
+                 bgi::replay::State state = start;
+                 bgi::replay::replay(r, begin, end, state, pages, [](const bgi::Page&) {});
+             },
+             [] { bgi::clear_page(bgi::page(1)); }},
+            kTurns);
+        std::printf("%-36s %14lld %16.3f %16.3f\n", s.name.c_str(), writes,
+                    writes > 0 ? static_cast<double>(m[0]) / writes : 0.0,
+                    static_cast<double>(m[1]) / (bgi::kWidth * bgi::kHeight));
+    }
+}
+
 }  // namespace
 
 void add_scene(const std::string& name, std::function<void()> setup, std::function<void()> scene) {
@@ -233,5 +267,6 @@ int scene_main(int argc, char** argv) {
         std::printf("%-36s %10.1f %10.1f %10.1f %10.2f %9.2f\n", s.name.c_str(), ours, floor, peer,
                     floor > 0 ? ours / floor : 0.0, ours > 0 ? peer / ours : 0.0);
     }
+    written_pixels(reporter.ran);
     return 0;
 }

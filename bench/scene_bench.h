@@ -11,7 +11,9 @@
 // setup() puts the program into the fixed state before each of them; it must
 // set every variable the scene reads. scene_main() runs them all, five
 // repetitions each, and ends with a table of ours/floor and SDL/ours per
-// scene, from the three timed once more in turns (bgi/replay/turns.h).
+// scene, from the three timed once more in turns (bgi/replay/turns.h), and
+// a table of the pixels each scene's pass writes and the ns a written pixel
+// costs, beside the ns a pixel of the page's clear costs.
 //
 // With --window [NAME] as its first argument, a bench instead opens a window
 // and prints, for each scene whose name holds NAME, its passes a second in

@@ -1,7 +1,9 @@
 // Fuzzes bgi-replay's reading of a trace and its drawing: any bytes are
 // either read into calls that replay onto the pages, or give one
 // "f:LINE: ..." error naming a line of the text. A crash, a sanitizer
-// report or a recording that points past its corners aborts. Its
+// report or a recording that points past its corners aborts, and so does
+// a history of a pixel of the last pass longer or shorter than the
+// overdraw's count of the calls that wrote it. Its
 // dictionary (trace.dict) holds the calls and the numbers at their bounds.
 #include <climits>
 #include <cstdint>
@@ -42,7 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c.a[2] < 0 || c.a[1] < 0 || static_cast<long long>(c.a[1]) + 2LL * c.a[2] > static_cast<long long>(r.corners.size()))
             fail("a polygon's corners past the recording's");
     }
+    if (r.lines.size() != r.calls.size()) fail("a call without its trace line");
     bgi::replay::State state;
-    bgi::replay::replay(r, 0, r.calls.size(), state, &bgi::page(0), [](const bgi::Page&) {});
+    std::size_t begin = r.calls.size(), end = begin;
+    if (!r.shows.empty()) bgi::replay::kept_part(r, r.shows.size(), begin, end);
+    bgi::replay::replay(r, 0, begin, state, &bgi::page(0), [](const bgi::Page&) {});
+    if (!r.shows.empty()) {
+        const bgi::PassView view = bgi::replay::pass_view(r, begin, end, state, &bgi::page(0));
+        const int x = static_cast<int>(size % bgi::kWidth), y = static_cast<int>(size / 7 % bgi::kHeight);
+        static bgi::PixelHistory h;
+        if (!bgi::pixel_history(view, x, y, h)) fail("a pixel of the page refused");
+        if (bgi::overdraw(view).counts[std::size_t(y) * bgi::kWidth + x] != h.writes.size())
+            fail("a history of another length than the pixel's overdraw");
+    }
+    bgi::replay::replay(r, begin, r.calls.size(), state, &bgi::page(0), [](const bgi::Page&) {});
     return 0;
 }

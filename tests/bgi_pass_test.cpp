@@ -1,7 +1,7 @@
 // The kept pass: a prefix drawn again equals the same calls cut there and
 // drawn live, at the pass's end the page it showed; its JSON; a pass shown on
 // another page is dropped; once the largest pass has been seen, keeping
-// allocates nothing.
+// allocates nothing, nor does asking what its calls wrote once asked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +189,19 @@ TEST(KeptPass, NoAllocationOncePassesHaveTheirSize) {
     const long long before = allocations;
     for (int i = 0; i < 4; ++i) pass();
     EXPECT_EQ(allocations, before);
+    // Asking what its calls wrote makes its buffers once, then no more.
+    bgi::PixelHistory h;
+    auto ask = [&] {
+        bgi::pixel_history(bgi::kept_view(), 551, 200, h);
+        bgi::overdraw(bgi::kept_view());
+        bgi::call_pixels(bgi::kept_view(), 1858);
+    };
+    ask();
+    const long long asked = allocations;
+    ask();
+    pass();
+    ask();
+    EXPECT_EQ(allocations, asked);
     boya = false;
 }
 

@@ -74,6 +74,82 @@ TEST(Replay, TimesOnePassBesideTheFloorAndSdlWithOptionsInAnyOrder) {
     }
 }
 
+// A pixel or a pass that is not there, or no number: the one line alone,
+// nothing on standard output.
+TEST(Replay, PixelAndPassNumbersOffTheRangeOrMalformedAreOneLine) {
+    const std::string dir = make_temp_dir(), good = dir + "/good";
+    std::ofstream(good) << "clearviewport\nsetvisualpage 0\n";
+    const struct {
+        std::string args, line;
+    } cases[] = {
+        {"--pixel 800,0", "--pixel 800,0 is off the page: X goes from 0 to 799, Y from 0 to 599"},
+        {"--pixel 0,600", "--pixel 0,600 is off the page: X goes from 0 to 799, Y from 0 to 599"},
+        {"--pixel 0,99999999999999999999",
+         "--pixel 0,99999999999999999999 is off the page: X goes from 0 to 799, Y from 0 to 599"},
+        {"--pixel=-1,5", "--pixel takes X,Y, two whole numbers, not '-1,5'"},
+        {"--pixel 1", "--pixel takes X,Y, two whole numbers, not '1'"},
+        {"--pixel 1,2,3", "--pixel takes X,Y, two whole numbers, not '1,2,3'"},
+        {"--pixel ,2", "--pixel takes X,Y, two whole numbers, not ',2'"},
+        {"--pixel 1.5,2", "--pixel takes X,Y, two whole numbers, not '1.5,2'"},
+        {"--pixel 1,2 --pass 0", "--pass takes a pass number from 1, not '0'"},
+        {"--pixel 1,2 --pass last", "--pass takes a pass number from 1, not 'last'"},
+        {"--pixel 1,2 --pass 99999999999999999999", "--pass takes a pass number from 1, not '99999999999999999999'"},
+        {"--pixel 1,1 --pass 2", good + " has 1 pass, no pass 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult o = replay(good + " " + c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "bgi-replay: " + c.line + "\n");
+    }
+}
+
+// drag_overlap at rest, the green rectangle in front of the blue
+// quadrilateral: the history of a pixel of both, one line a write with the
+// call's k, its trace line and the colours; the overdraw pictures count the
+// same calls.
+TEST(Replay, PixelHistoryAndOverdrawOfAPass) {
+    RunResult run = run_program("drag_overlap", "pass 2\n");
+    ASSERT_EQ(run.status, 1) << run.err;
+    const std::string trace = run.dir + "/trace";
+    int last = -1;  // the index of the last pass's setactivepage
+    for (std::size_t i = 0; i < run.trace.size(); ++i)
+        if (run.trace[i].rfind("setactivepage ", 0) == 0) last = static_cast<int>(i);
+    ASSERT_GT(last, 0);
+    // Trace lines from 1: the pass's clear follows its setactivepage.
+    const std::string clear = std::to_string(last + 2), green = std::to_string(last + 5),
+                      blue = std::to_string(last + 8), front = std::to_string(last + 11);
+    const RunResult o = replay(trace + " --pixel 400,300");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "pixel 400,300 in pass 2 of 2 (4 drawing calls): found #000000, 4 writes\n"
+              "1 " + clear + " clearviewport #000000 -> #000000\n"
+              "2 " + green + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) #000000 -> #00ff00\n"
+              "3 " + blue + " fillpoly 4 200 200 500 250 500 450 200 500 (its fill) #00ff00 -> #0000ff\n"
+              "4 " + front + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) #0000ff -> #00ff00\n");
+    const RunResult first = replay("--pass=1 --pixel=100,100 " + trace);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out.substr(0, first.out.find('\n')),
+              "pixel 100,100 in pass 1 of 2 (4 drawing calls): found #000000, 1 write");
+
+    const std::string heat = make_temp_dir() + "/heat";
+    const RunResult h = replay(trace + " --overdraw " + heat);
+    ASSERT_EQ(h.status, 0) << h.err;
+    // The clear's 800 x 600, the rectangle's 301 x 201 twice, the
+    // quadrilateral's 75 000 of area and its outline.
+    const std::string written = std::to_string(800 * 600 + 2 * 301 * 201 + 75501);
+    EXPECT_NE(h.out.find("pass 2: " + written + " pixels written, at most 4 calls on one pixel\n"), std::string::npos)
+        << h.out;
+    EXPECT_NE(h.out.find("2 pictures written to " + heat + "; the scale, calls a pixel: 0 #000000 1 #1a237e "),
+              std::string::npos)
+        << h.out;
+    const Picture p = read_png(shot(heat, 2));
+    EXPECT_PIXEL(p, 100, 100, 0x1A237Eu);  // the clear alone
+    EXPECT_PIXEL(p, 300, 300, 0x1E88E5u);  // the clear and the quadrilateral
+    EXPECT_PIXEL(p, 450, 300, 0x43A047u);  // the clear, the rectangle twice, the quadrilateral
+}
+
 // Every count of one in the report reads in the singular.
 TEST(Replay, ReportsOneOfEachInTheSingular) {
     const std::string dir = make_temp_dir();
@@ -121,7 +197,10 @@ TEST(Replay, EachUsageErrorSaysWhatIsWrongBeforeTheUsage) {
         {good + " " + dir + "/other --png " + out, "one trace file only, not both '" + good + "' and '" + dir + "/other'"},
         {"--time 1", "no trace file given"},
         {good + " --png " + out + " --time 1", "--png and --time do not go together"},
-        {good, "nothing to do: give --png DIR or --time PASS"},
+        {good, "nothing to do: give --png DIR, --time PASS, --pixel X,Y or --overdraw DIR"},
+        {good + " --png " + out + " --pass 1", "--pass goes with --pixel only"},
+        {good + " --pixel 1,2 --overdraw " + out, "--pixel and --overdraw do not go together"},
+        {good + " --overdraw", "--overdraw needs a folder"},
         {good + " --time 1 --repeat 0", "--repeat takes a count from 1 to 1000000, not '0'"},
         {good + " --time 1 --repeat 1000001", "--repeat takes a count from 1 to 1000000, not '1000001'"},
         {good + " --time 1 --repeat x", "--repeat takes a count from 1 to 1000000, not 'x'"},
@@ -156,6 +235,8 @@ TEST(Replay, BadTracesPassesAndFoldersAreClearErrors) {
         {dir + "/bare --png " + dir, dir + "/bare:1: 'setcolor' takes 1 argument\n"},
         {dir + "/good --time 2", dir + "/good has 1 pass, no pass 2\n"},
         {dir + "/blank --time last", dir + "/blank shows no page, so it has no pass to time\n"},
+        {dir + "/blank --pixel 1,1", dir + "/blank shows no page, so it has no pass to look into\n"},
+        {dir + "/good --overdraw " + dir + "/good/heat", "cannot make folder " + dir + "/good/heat: Not a directory"},
         {dir + "/missing --png " + dir, "cannot read " + dir + "/missing"},
         {dir + "/good --png " + dir + "/good/pages", "cannot make folder " + dir + "/good/pages: Not a directory"},
     };

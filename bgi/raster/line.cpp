@@ -18,7 +18,8 @@ bool on_page(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeigh
 
 }  // namespace
 
-void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+template <class Target>
+void draw_line(Target& target, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     // Cull out a line wholly beyond one side of the page.
     if ((x0 < 0 && x1 < 0) || (x0 >= kWidth && x1 >= kWidth) || (y0 < 0 && y1 < 0) ||
         (y0 >= kHeight && y1 >= kHeight))
@@ -60,21 +61,36 @@ void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     // a minor step taken so far.
     const i64 a = a0 + first, b = b0 + sign * steps;
     const i64 along = steep ? kWidth : 1, across = sign * (steep ? 1 : kWidth);
-    std::uint32_t* const pixels = &p.px[0][0];
     i64 at = steep ? a * kWidth + b : b * kWidth + a;
     for (i64 t = first; t <= last; ++t) {
-        pixels[at] = rgb;
+        target.put(at, rgb);
         at += along;
         err += 2 * db;
         if (err >= 2 * da) err -= 2 * da, at += across;
     }
 }
 
+template <class Target>
+void draw_rectangle(Target& t, int left, int top, int right, int bottom, std::uint32_t rgb) {
+    draw_line(t, left, top, right, top, rgb);
+    draw_line(t, right, top, right, bottom, rgb);
+    draw_line(t, right, bottom, left, bottom, rgb);
+    draw_line(t, left, bottom, left, top, rgb);
+}
+
+template void draw_line(PageTarget&, int, int, int, int, std::uint32_t);
+template void draw_line(CoverTarget&, int, int, int, int, std::uint32_t);
+template void draw_rectangle(PageTarget&, int, int, int, int, std::uint32_t);
+template void draw_rectangle(CoverTarget&, int, int, int, int, std::uint32_t);
+
+void draw_line(Page& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+    PageTarget t(p);
+    draw_line(t, x0, y0, x1, y1, rgb);
+}
+
 void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint32_t rgb) {
-    draw_line(p, left, top, right, top, rgb);
-    draw_line(p, right, top, right, bottom, rgb);
-    draw_line(p, right, bottom, left, bottom, rgb);
-    draw_line(p, left, bottom, left, top, rgb);
+    PageTarget t(p);
+    draw_rectangle(t, left, top, right, bottom, rgb);
 }
 
 }  // namespace bgi

@@ -60,14 +60,16 @@ std::vector<int> next_edge;
 
 }  // namespace
 
-void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
+template <class Target>
+void draw_polygon(Target& t, const int* pts, int n, std::uint32_t rgb) {
     for (int i = 0; i < n; ++i) {
         const int j = i + 1 < n ? i + 1 : 0;
-        draw_line(p, pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], rgb);
+        draw_line(t, pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], rgb);
     }
 }
 
-void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
+template <class Target>
+void fill_polygon(Target& t, const int* pts, int n, std::uint32_t rgb) {
     // The edge table: every edge that crosses a row of the page, listed at
     // its top row.
     edges.clear();
@@ -98,13 +100,28 @@ void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
         if (!std::is_sorted(active.begin(), active.end(), by_x)) std::sort(active.begin(), active.end(), by_x);
         // Inside lies between the first crossing and the second, the third
         // and the fourth, and so on.
-        std::uint32_t* const row = p.px[y];
+        const i64 row = y * kWidth;
         for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
             const i64 from = std::clamp<i64>(active[k].x, 0, kWidth), to = std::clamp<i64>(active[k + 1].x, 0, kWidth);
-            std::fill(row + from, row + to, rgb);
+            t.span(row + from, to - from, rgb);
         }
         for (Edge& e : active) next_row(e);
     }
+}
+
+template void draw_polygon(PageTarget&, const int*, int, std::uint32_t);
+template void draw_polygon(CoverTarget&, const int*, int, std::uint32_t);
+template void fill_polygon(PageTarget&, const int*, int, std::uint32_t);
+template void fill_polygon(CoverTarget&, const int*, int, std::uint32_t);
+
+void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
+    PageTarget t(p);
+    draw_polygon(t, pts, n, rgb);
+}
+
+void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb) {
+    PageTarget t(p);
+    fill_polygon(t, pts, n, rgb);
 }
 
 }  // namespace bgi

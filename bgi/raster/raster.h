@@ -15,6 +15,10 @@
 // only visible pixels and take time in proportion to what is visible.
 // clear_page (page.h) makes a whole page black.
 //
+// Each is written once over a target (target.h): the page form draws onto
+// the page through a PageTarget; the template draws onto any target, and is
+// built for PageTarget and CoverTarget.
+//
 // The folder bgi/raster/ is the rasterizer: the pages (page.h), the colours
 // (colour.h), lines and polygons (raster.h). It uses the standard library
 // alone; every other part of the layer draws through it.
@@ -23,6 +27,7 @@
 #include <cstdint>
 
 #include "bgi/raster/page.h"
+#include "bgi/raster/target.h"
 
 namespace bgi {
 
@@ -31,5 +36,14 @@ void draw_rectangle(Page& p, int left, int top, int right, int bottom, std::uint
 // pts holds n (x, y) pairs; the polygon closes from the last back to the first.
 void draw_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);
 void fill_polygon(Page& p, const int* pts, int n, std::uint32_t rgb);
+
+template <class Target>
+void draw_line(Target& t, int x0, int y0, int x1, int y1, std::uint32_t rgb);
+template <class Target>
+void draw_rectangle(Target& t, int left, int top, int right, int bottom, std::uint32_t rgb);
+template <class Target>
+void draw_polygon(Target& t, const int* pts, int n, std::uint32_t rgb);
+template <class Target>
+void fill_polygon(Target& t, const int* pts, int n, std::uint32_t rgb);
 
 }  // namespace bgi

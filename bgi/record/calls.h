@@ -12,9 +12,9 @@
 //
 // The folder bgi/record/ holds the calls as data and what is read or written
 // of them: calls drawn again (calls.h), the kept pass and its sites (pass.h,
-// site.h), the trace (trace.h), the script reader (script_reader.h, on the
-// line rules of text_lines.h), the input messages (messages.h) and PNG
-// pictures (png_writer.h). It uses the rasterizer (bgi/raster/) alone.
+// site.h), what each call of a pass wrote (writes.h), the trace (trace.h),
+// the script reader (script_reader.h, on the line rules of text_lines.h),
+// the input messages (messages.h) and PNG pictures (png_writer.h). It uses the rasterizer (bgi/raster/) alone.
 #pragma once
 
 #include <cstdint>
@@ -78,5 +78,11 @@ inline std::uint32_t fill_rgb(const CallState& s) {
 // One call onto pages (kPageCount of them), updating state; a polygon's
 // corners are corners[c.a[1]] on.
 void apply(const Call& c, const int* corners, CallState& state, Page* pages);
+
+// A drawing call (is_drawing) in state s onto a target of the rasterizer
+// (bgi/raster/target.h): what apply() draws onto the active page. Built for
+// PageTarget and CoverTarget.
+template <class Target>
+void draw_call(const Call& c, const int* corners, const CallState& s, Target& t);
 
 }  // namespace bgi

@@ -75,6 +75,11 @@ const KeptPass& kept_pass() { return *kept; }
 
 int kept_drawing_count() { return static_cast<int>(kept->drawings.size()); }
 
+PassView kept_view() {
+    const KeptPass& p = *kept;
+    return PassView{p.calls.data(), p.calls.size(), p.corners.data(), p.start, &p.found};
+}
+
 // The pass drew on one page, whichever it was; here that page is out.
 void draw_kept_prefix(int k, Page& out) {
     const KeptPass& p = *kept;

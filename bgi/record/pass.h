@@ -22,6 +22,7 @@
 #include "bgi/record/calls.h"
 #include "bgi/raster/page.h"
 #include "bgi/record/site.h"
+#include "bgi/record/writes.h"
 
 namespace bgi {
 
@@ -50,6 +51,8 @@ void keep_polygon(int n, const int* points, Site at);
 const KeptPass& kept_pass();
 // N, its count of drawing calls.
 int kept_drawing_count();
+// The kept pass as a view, for what its calls wrote (writes.h).
+PassView kept_view();
 // The found page with the pass's calls up to and including its k-th drawing
 // call drawn on it (k clamped to 0..N): at 0 the found page, at N the page
 // the pass showed.

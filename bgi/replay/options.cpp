@@ -1,14 +1,20 @@
 #include "bgi/replay/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <string_view>
+
+#include "bgi/raster/page.h"
 
 namespace bgi::replay {
 
 const char* const kUsage =
     "usage: bgi-replay TRACE --png DIR                 every shown page as DIR/000001.png, ...\n"
     "       bgi-replay TRACE --time PASS [--repeat N]  pass PASS (from 1, or 'last') timed N times (300)\n"
+    "       bgi-replay TRACE --pixel X,Y [--pass N]    which calls of pass N (the last) wrote pixel X,Y\n"
+    "       bgi-replay TRACE --overdraw DIR            how many calls wrote each pixel, a picture a pass\n"
     "       bgi-replay --help\n";
 
 namespace {
@@ -29,7 +35,39 @@ const char* value_of(const std::string& option) {
     if (option == "--png") return "a folder";
     if (option == "--time") return "a pass number";
     if (option == "--repeat") return "a count";
+    if (option == "--pixel") return "X,Y";
+    if (option == "--pass") return "a pass number";
+    if (option == "--overdraw") return "a folder";
     return nullptr;
+}
+
+// A whole word of decimal digits, 0 and up; its value, or most when it is
+// larger.
+bool read_digits(std::string_view word, long long most, long long& out) {
+    if (word.empty()) return false;
+    long long v = 0;
+    for (const char c : word) {
+        if (c < '0' || c > '9') return false;
+        v = std::min(most, v * 10 + (c - '0'));
+    }
+    out = v;
+    return true;
+}
+
+// "X,Y": a pixel of the page, y down.
+bool read_pixel(const std::string& word, int& x, int& y, std::string& error) {
+    const std::size_t comma = word.find(',');
+    const std::string_view w(word);
+    long long vx = 0, vy = 0;
+    if (comma == std::string::npos || !read_digits(w.substr(0, comma), INT_MAX, vx) ||
+        !read_digits(w.substr(comma + 1), INT_MAX, vy))
+        return error = "--pixel takes X,Y, two whole numbers, not '" + word + "'", false;
+    if (vx >= kWidth || vy >= kHeight)
+        return error = "--pixel " + word + " is off the page: X goes from 0 to " + std::to_string(kWidth - 1) +
+                       ", Y from 0 to " + std::to_string(kHeight - 1),
+               false;
+    x = static_cast<int>(vx), y = static_cast<int>(vy);
+    return true;
 }
 
 bool is_option(const char* word) { return std::strncmp(word, "--", 2) == 0 || std::strcmp(word, "-h") == 0; }
@@ -37,7 +75,12 @@ bool is_option(const char* word) { return std::strncmp(word, "--", 2) == 0 || st
 }  // namespace
 
 bool read_options(int argc, char** argv, Options& o, std::string& error) {
-    bool have_trace = false, have_repeat = false;
+    bool have_trace = false, have_repeat = false, have_pass = false;
+    // The options that say what to do, once each, a blank after each.
+    std::string actions;
+    const auto act = [&actions](const std::string& name) {
+        if (actions.find(name + ' ') == std::string::npos) actions += name + ' ';
+    };
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
         if (word == "-h" || word == "--help") {
@@ -67,7 +110,20 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
 
         if (word == "--png") {
             o.png_dir = value;
+            act("--png");
+        } else if (word == "--overdraw") {
+            o.overdraw_dir = value;
+            act("--overdraw");
+        } else if (word == "--pixel") {
+            if (!read_pixel(value, o.x, o.y, error)) return o.bad_number = true, false;
+            o.pixel = true;
+            act("--pixel");
+        } else if (word == "--pass") {
+            if (!read_count(value, LLONG_MAX, o.history_pass))
+                return error = "--pass takes a pass number from 1, not '" + value + "'", o.bad_number = true, false;
+            have_pass = true;
         } else if (word == "--time") {
+            act("--time");
             o.pass_word = value;
             o.pass = 0;
             if (value != "last" && !read_count(value, LLONG_MAX, o.pass))
@@ -81,9 +137,16 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (!have_trace) return error = "no trace file given", false;
-    if (!o.png_dir.empty() && !o.pass_word.empty()) return error = "--png and --time do not go together", false;
-    if (o.png_dir.empty() && o.pass_word.empty()) return error = "nothing to do: give --png DIR or --time PASS", false;
+    if (actions.empty())
+        return error = "nothing to do: give --png DIR, --time PASS, --pixel X,Y or --overdraw DIR", false;
+    if (const std::size_t first = actions.find(' '); first + 1 < actions.size()) {
+        const std::size_t second = actions.find(' ', first + 1);
+        return error = actions.substr(0, first) + " and " + actions.substr(first + 1, second - first - 1) +
+                       " do not go together",
+               false;
+    }
     if (have_repeat && o.pass_word.empty()) return error = "--repeat goes with --time only", false;
+    if (have_pass && !o.pixel) return error = "--pass goes with --pixel only", false;
     return true;
 }
 

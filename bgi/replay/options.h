@@ -1,10 +1,11 @@
 // options.h - bgi-replay's command line.
 //
-// One trace file and either --png DIR or --time PASS [--repeat N], in any
-// order; an option's value follows it as the next word or after '='
-// (--time=last). A word that starts with '-' is never taken as a value, so
-// that `--png --time 2` says that --png has no folder. -h or --help asks
-// for the usage and ends the reading there.
+// One trace file and one of --png DIR, --time PASS [--repeat N],
+// --pixel X,Y [--pass N] and --overdraw DIR, in any order; an option's
+// value follows it as the next word or after '=' (--time=last). A word that
+// starts with '-' is never taken as a value, so that `--png --time 2` says
+// that --png has no folder. -h or --help asks for the usage and ends the
+// reading there.
 #pragma once
 
 #include <string>
@@ -18,6 +19,13 @@ struct Options {
     std::string pass_word;    // --time PASS as given ("last" or a number), or empty
     long long pass = 0;       // its number; 0 for "last"
     long long repeat = 300;   // --repeat N
+    bool pixel = false;       // --pixel X,Y given
+    int x = 0, y = 0;         // its page pixel, y down
+    long long history_pass = 0;  // --pass N; 0 for the last
+    std::string overdraw_dir;    // --overdraw DIR, or empty
+    // Set by read_options when its error is a pixel or pass number that is
+    // off the page or no number: the line says it all, without the usage.
+    bool bad_number = false;
 };
 
 // Most repetitions --repeat takes: at about a millisecond a pass for each of

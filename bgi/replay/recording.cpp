@@ -77,6 +77,7 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
             }
             if (c.kind == Call::VisualPage) out.shows.push_back(out.calls.size());
             out.calls.push_back(c);
+            out.lines.push_back(in.number());
         }
     } catch (const std::bad_alloc&) {
         // What was read goes first, so that the message can be made.
@@ -97,6 +98,29 @@ bool read_trace_file(const std::string& path, Recording& out, std::string& error
     const bool ok = read_trace(in, path, out, error);
     ::close(fd);
     return ok;
+}
+
+void kept_part(const Recording& r, std::size_t n, std::size_t& begin, std::size_t& end) {
+    begin = n == 1 ? 0 : r.shows[n - 2] + 1;
+    end = r.shows[n - 1];
+    for (std::size_t i = end; i-- > begin;)
+        if (r.calls[i].kind == Call::ActivePage) {
+            begin = i;
+            break;
+        }
+}
+
+PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const State& s, const Page* pages) {
+    int found = s.active;
+    if (begin < end && r.calls[begin].kind == Call::ActivePage && valid_page(r.calls[begin].a[0]))
+        found = r.calls[begin].a[0];
+    return PassView{r.calls.data() + begin, end - begin, r.corners.data(), s, &pages[found]};
+}
+
+const char* call_name(Call::Kind k) {
+    for (const Known& known : kKnown)
+        if (known.kind == k) return known.name;
+    return "";
 }
 
 Tally tally(const Recording& r, std::size_t begin, std::size_t end) {

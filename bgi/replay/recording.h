@@ -22,6 +22,7 @@
 #include "bgi/record/calls.h"
 #include "bgi/raster/page.h"
 #include "bgi/record/text_lines.h"
+#include "bgi/record/writes.h"
 
 namespace bgi::replay {
 
@@ -32,6 +33,7 @@ struct Recording {
     std::vector<int> corners;         // all polygons' corners, x y pairs
     std::vector<std::size_t> shows;   // index in calls of every setvisualpage
     long long truncated_polygons = 0; // traced with fewer corners than their count
+    std::vector<long long> lines;     // the trace line of each call
 };
 
 // Reads a trace's lines; false with error "NAME:LINE: reason" on a line it
@@ -62,6 +64,18 @@ void replay(const Recording& r, std::size_t begin, std::size_t end, State& state
         if (r.calls[i].kind == Call::VisualPage) shown(pages[state.visual]);
     }
 }
+
+// Pass n (from 1) as the page keeps it: from its last setactivepage (its
+// first call when it has none) up to its setvisualpage; begin, its first
+// call, and end, the setvisualpage, into the arguments.
+void kept_part(const Recording& r, std::size_t n, std::size_t& begin, std::size_t& end);
+// Calls [begin, end) of r as a pass drawn on one page (bgi/record/writes.h),
+// s the state in force before them and pages as they are then: the page
+// found is the one its setactivepage makes active.
+PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const State& s, const Page* pages);
+
+// A call's name as the trace writes it.
+const char* call_name(Call::Kind k);
 
 // Counts of each drawing call in [begin, end), for the report.
 struct Tally {
