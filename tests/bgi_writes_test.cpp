@@ -36,7 +36,7 @@ std::string words(const replay::Recording& r, std::size_t begin, const bgi::Pixe
     std::string out;
     for (const Write& w : h.writes) {
         if (!out.empty()) out += ", ";
-        out += std::to_string(w.call) + " " + replay::call_name(r.calls[begin + w.index].kind);
+        out += std::to_string(w.call) + " " + call_name(r.calls[begin + w.index].kind);
         if (w.part == Write::Fill) out += "/fill";
         if (w.part == Write::Outline) out += "/outline";
         out += " " + hex(w.after);

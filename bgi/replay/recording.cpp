@@ -117,12 +117,6 @@ PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const
     return PassView{r.calls.data() + begin, end - begin, r.corners.data(), s, &pages[found]};
 }
 
-const char* call_name(Call::Kind k) {
-    for (const Known& known : kKnown)
-        if (known.kind == k) return known.name;
-    return "";
-}
-
 Tally tally(const Recording& r, std::size_t begin, std::size_t end) {
     Tally t;
     for (std::size_t i = begin; i < end; ++i) {

@@ -74,9 +74,6 @@ void kept_part(const Recording& r, std::size_t n, std::size_t& begin, std::size_
 // found is the one its setactivepage makes active.
 PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const State& s, const Page* pages);
 
-// A call's name as the trace writes it.
-const char* call_name(Call::Kind k);
-
 // Counts of each drawing call in [begin, end), for the report.
 struct Tally {
     long long lines = 0, rectangles = 0, polygons = 0, clears = 0;
