@@ -23,8 +23,8 @@ namespace {
 
 // The real Makefile of the source tree, on a build folder that does not
 // exist: a refused name must leave it so (nothing installed, configured or
-// built). bgi_probe is built in every build folder, and is still no program
-// to run; the script refuses it as well when called on its own.
+// built). bgi_probe is built with the tests, and is still no program to
+// run; the script refuses it as well when called on its own.
 TEST(MakeRun, ANameNotInTheListIsRefusedBeforeAnythingIsBuilt) {
     const std::string source = BGI_SOURCE_DIR;
     const std::string build = make_temp_dir() + "/build";
