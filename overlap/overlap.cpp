@@ -1,6 +1,7 @@
 #include "overlap/overlap.h"
 
 #include "common/drawing.h"
+#include "common/int_sum.h"
 
 int x, y;
 bool surukle;
@@ -21,20 +22,21 @@ void move_handler(int mx, int my) {
     if (!surukle) return;
     farkx = mx - refx;
     farky = my - refy;
-    x = farkx + tx;
-    y = farky + ty;
+    // Drags add up; the position stops at the int range.
+    x = saturated_sum(farkx, tx);
+    y = saturated_sum(farky, ty);
 }
 
 void up_handler(int, int) {
     surukle = false;
-    x = farkx + tx;
-    y = farky + ty;
+    x = saturated_sum(farkx, tx);
+    y = saturated_sum(farky, ty);
 }
 
 void Hesapla(int* box, int* moved, int* front) {
     for (int i = 0; i < 4; ++i) {
-        moved[2 * i] = front[2 * i] = box[2 * i] + x;
-        moved[2 * i + 1] = front[2 * i + 1] = box[2 * i + 1] + y;
+        moved[2 * i] = front[2 * i] = saturated_sum(box[2 * i], x);
+        moved[2 * i + 1] = front[2 * i + 1] = saturated_sum(box[2 * i + 1], y);
         // Wholly left of the cut: front collapses onto the left edge.
         if (x < -350)
             front[2 * i] = 0;

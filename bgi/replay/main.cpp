@@ -13,15 +13,22 @@
 // Options come in any order (bgi/replay/options.h). Exit status 0 on
 // success, 2 on bad arguments (one line saying what is wrong, then the
 // usage), an unreadable trace or a picture that cannot be written.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "bgi/record/outputs.h"
 #include "bgi/record/png_writer.h"
+#include "bgi/record/text_lines.h"
 #include "bgi/replay/options.h"
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"
@@ -36,11 +43,28 @@ std::string counted(long long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-int write_pictures(const Recording& r, const std::string& dir) {
+// The pictures go into dir as BGI_SHOTS would write them: the folder held
+// against another run, never over the trace being read, and older numbered
+// pictures past this run's said.
+int write_pictures(const Recording& r, const std::string& trace, const std::string& dir) {
+    const std::string shown_dir = bgi::escaped(dir);
     std::error_code failure;
     std::filesystem::create_directories(dir, failure);
     if (failure) {
-        std::fprintf(stderr, "bgi-replay: cannot make folder %s: %s\n", dir.c_str(), failure.message().c_str());
+        std::fprintf(stderr, "bgi-replay: cannot make folder %s: %s\n", shown_dir.c_str(), failure.message().c_str());
+        return 2;
+    }
+    if (bgi::among_pictures(trace, dir)) {
+        std::fprintf(stderr, "bgi-replay: a picture in %s would replace the trace %s\n", shown_dir.c_str(),
+                     bgi::escaped(trace).c_str());
+        return 2;
+    }
+    std::string error;
+    if (const bgi::Hold hold = bgi::hold_folder(dir, error); hold != bgi::Hold::Held) {
+        if (hold == bgi::Hold::InUse)
+            std::fprintf(stderr, "bgi-replay: %s is in use by another run\n", shown_dir.c_str());
+        else
+            std::fprintf(stderr, "bgi-replay: cannot write into %s: %s\n", shown_dir.c_str(), error.c_str());
         return 2;
     }
     State s;
@@ -50,16 +74,63 @@ int write_pictures(const Recording& r, const std::string& dir) {
         if (!ok) return;
         char name[32];
         std::snprintf(name, sizeof name, "/%06lld.png", ++shown);
-        std::string path = dir + name, error;
+        std::string path = dir + name;
         if (!bgi::write_png(path, p, error)) {
-            std::fprintf(stderr, "bgi-replay: cannot write %s: %s\n", path.c_str(), error.c_str());
+            std::fprintf(stderr, "bgi-replay: cannot write %s: %s\n", bgi::escaped(path).c_str(), error.c_str());
             ok = false;
         }
     });
     if (!ok) return 2;
-    std::printf("%s written to %s\n", counted(shown, "page", "pages").c_str(), dir.c_str());
+    std::printf("%s written to %s\n", counted(shown, "page", "pages").c_str(), shown_dir.c_str());
+    if (const std::string note = bgi::leftovers_note(dir, shown); !note.empty())
+        std::fprintf(stderr, "bgi-replay: %s\n", note.c_str());
     return 0;
 }
+
+// "40 s", "12 min", "3.5 h".
+std::string in_words(double seconds) {
+    char text[32];
+    if (seconds < 120) std::snprintf(text, sizeof text, "%.0f s", seconds);
+    else if (seconds < 7200) std::snprintf(text, sizeof text, "%.0f min", seconds / 60);
+    else std::snprintf(text, sizeof text, "%.1f h", seconds / 3600);
+    return text;
+}
+
+// A timing that runs for more than a few seconds says how far it is and how
+// long it has to go: on a terminal a line kept up to date, elsewhere one
+// line with the estimate. Both say how to cut it.
+class TimingProgress {
+public:
+    explicit TimingProgress(long long repeat) : repeat_(repeat), terminal_(::isatty(STDERR_FILENO) == 1) {}
+    // Ends the kept-up line, so that the report starts on its own.
+    void finish() {
+        if (terminal_ && said_) std::fputs("\n", stderr);
+        said_ = false;
+    }
+
+    void operator()(long long done, long long total) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+        if (elapsed < kQuiet || done == total || (said_ && (!terminal_ || elapsed - last_ < 1))) return;
+        last_ = elapsed;
+        const double left = elapsed / static_cast<double>(done) * static_cast<double>(total - done);
+        // The repetitions that would take about a minute in all, for the hint.
+        const long long fewer = std::max(1LL, static_cast<long long>(static_cast<double>(repeat_) * 60 /
+                                                                       (elapsed + left)));
+        std::fprintf(stderr, "%sbgi-replay: timing, %lld of %lld passes, about %s left; --repeat %lld takes about"
+                     " a minute%s", terminal_ ? "\r" : "", done, total, in_words(left).c_str(),
+                     std::min(fewer, repeat_), terminal_ ? "\033[K" : "\n");
+        said_ = true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr double kQuiet = 3;  // seconds before a word is said
+    long long repeat_;
+    bool terminal_;
+    Clock::time_point start_ = Clock::now();
+    double last_ = 0;
+    bool said_ = false;
+};
 
 int time_pass(const Recording& r, long long pass, long long repeat) {
     const std::size_t begin = pass == 1 ? 0 : r.shows[pass - 2] + 1;
@@ -78,6 +149,7 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
     }
 
     bgi::Page& active = pages[start.active];
+    TimingProgress progress(repeat);
     const std::vector<long long> m = time_in_turns(
         {[&] { bgi::clear_page(active); },
          [&] {
@@ -85,7 +157,8 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
              replay(r, begin, end, s, pages, [](const bgi::Page&) {});
          },
          [&] { sdl.draw(r, begin, end, start); }},
-        repeat);
+        repeat, std::ref(progress));
+    progress.finish();
     const long long f = m[0], o = m[1], q = m[2];
     const Tally t = tally(r, begin, end);
     std::printf("pass %lld of %zu: %s, %s, %s, %s\n", pass, r.shows.size(),
@@ -120,16 +193,19 @@ int run(int argc, char** argv) {
     else if (r.truncated_polygons > 1)
         std::fprintf(stderr, "bgi-replay: %lld polygons were traced with only their first corners\n",
                      r.truncated_polygons);
-    if (!o.png_dir.empty()) return write_pictures(r, o.png_dir);
+    if (r.cut)
+        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut\n",
+                     bgi::escaped(o.trace).c_str(), r.cut);
+    if (!o.png_dir.empty()) return write_pictures(r, o.trace, o.png_dir);
 
     const long long passes = static_cast<long long>(r.shows.size());
     const long long pass = o.pass == 0 ? passes : o.pass;
     if (passes == 0) {
-        std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to time\n", o.trace.c_str());
+        std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to time\n", bgi::escaped(o.trace).c_str());
         return 2;
     }
     if (pass > passes) {
-        std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", o.trace.c_str(),
+        std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", bgi::escaped(o.trace).c_str(),
                      counted(passes, "pass", "passes").c_str(), pass);
         return 2;
     }

@@ -82,8 +82,9 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
     }
     if (!have_trace) return error = "no trace file given", false;
     if (!o.png_dir.empty() && !o.pass_word.empty()) return error = "--png and --time do not go together", false;
+    if (have_repeat && o.pass_word.empty())
+        return error = "--repeat needs --time PASS: it counts the repetitions of the timed pass", false;
     if (o.png_dir.empty() && o.pass_word.empty()) return error = "nothing to do: give --png DIR or --time PASS", false;
-    if (have_repeat && o.pass_word.empty()) return error = "--repeat goes with --time only", false;
     return true;
 }
 
