@@ -53,8 +53,8 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
             if (!known && word[0] != '#' && !parse_script(std::string(line), name).error.empty())
                 return fail("unknown call " + quoted(word));
             if (!known)
-                return fail("this looks like a script (" + quoted(word) +
-                            " is a script command), which a program reads through BGI_SCRIPT;"
+                return fail("this looks like a script, not a trace: " + quoted(word) +
+                            " starts a line of the script language, which a program reads through BGI_SCRIPT;"
                             " bgi-replay reads the trace a run writes through BGI_TRACE");
             if (known->kind < 0) continue;
 
