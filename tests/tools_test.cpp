@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,9 @@ TEST(ServeWeb, ServesTheSiteAloneAndAnswersOddRequestsWithoutATraceback) {
     std::ifstream err(dir + "/err");
     const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_EQ(log.find("Traceback"), std::string::npos) << log;
+    // The requests it answered are not logged; each it could not, one line.
+    EXPECT_EQ(log.find("'GET / HTTP/1.0'"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 7) << log;
 }
 
 }  // namespace
