@@ -2,7 +2,8 @@
 //
 //   bgi-replay TRACE --png DIR        every shown page as DIR/000001.png, ...
 //                                     (the pictures BGI_SHOTS would give);
-//                                     DIR is made when it is missing
+//                                     DIR is made when it is missing and held
+//                                     as BGI_SHOTS holds its folder
 //   bgi-replay TRACE --time PASS [--repeat N]
 //                                     median ns of pass PASS (1-based, or
 //                                     "last") over N repetitions, beside a
@@ -12,7 +13,9 @@
 //
 // Options come in any order (bgi/replay/options.h). Exit status 0 on
 // success, 2 on bad arguments (one line saying what is wrong, then the
-// usage), an unreadable trace or a picture that cannot be written.
+// usage), an unreadable trace or a picture that cannot be written. A
+// trace whose last line has no end, older pictures left in DIR and a timing
+// that runs for more than a few seconds are said on stderr.
 #include <unistd.h>
 
 #include <algorithm>
