@@ -84,9 +84,11 @@ TEST(DragSums, StopAtTheIntRange) {
         EXPECT_EQ(y, end);
         Quad box = {400, 200, 700, 200, 700, 400, 400, 400}, moved, front;
         Hesapla(box.data(), moved.data(), front.data());
-        const Quad high = {end, end, end, end, end, end, end, end};
-        const Quad low = {400 + end, 200 + end, 700 + end, 200 + end, 700 + end, 400 + end, 400 + end, 400 + end};
-        EXPECT_EQ(moved, way > 0 ? high : low);
+        if (way > 0) {
+            EXPECT_EQ(moved, (Quad{end, end, end, end, end, end, end, end}));
+        } else {
+            EXPECT_EQ(moved, (Quad{400 + end, 200 + end, 700 + end, 200 + end, 700 + end, 400 + end, 400 + end, 400 + end}));
+        }
         click_handler(far, far);
         move_handler(near, near);
         EXPECT_EQ(x, end - way * 65535);
