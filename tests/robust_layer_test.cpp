@@ -267,23 +267,31 @@ TEST(RobustLayer, OlderPicturesPastTheRunsAreSaid) {
     EXPECT_EQ(pages.err, "bgi-replay: " + dir + " still holds 2 older pictures past 000002.png, up to 000009.png\n");
 }
 
-// A run ended by a signal while it writes its pictures leaves no temporary
-// behind: SIGTERM in the middle of a run that writes a picture every pass.
+// A run ended by a signal while it writes a picture leaves no temporary
+// behind: SIGTERM sent as soon as a temporary is seen in the shots folder.
 TEST(RobustLayer, ASignalLeavesNoTemporaryPicture) {
     const std::string dir = make_temp_dir(), shots = dir + "/shots";
     mkdir(shots.c_str(), 0755);
     std::ofstream(dir + "/script") << "pass 1000000\n";
-    for (int round = 0; round < 5; ++round) {
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(shots)) {
+            const std::string name = e.path().filename();
+            n += name[0] == '.' && name != ".bgi-shots.lock";
+        }
+        return n;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
         const pid_t pid = start_program("bezier_surface", dir, {"BGI_SCRIPT=" + dir + "/script", "BGI_SHOTS=" + shots});
-        usleep(200000 + 37000 * round);
+        bool seen = false;
+        for (int i = 0; i < 200000 && !seen; ++i) seen = temporaries() > 0;
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
+        EXPECT_TRUE(seen);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-        for (const auto& e : std::filesystem::directory_iterator(shots)) {
-            const std::string name = e.path().filename();
-            EXPECT_TRUE(name == ".bgi-shots.lock" || name[0] != '.') << name;
-        }
+        EXPECT_EQ(temporaries(), 0);
     }
 }
 
