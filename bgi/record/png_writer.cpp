@@ -19,13 +19,33 @@ namespace bgi {
 
 namespace {
 
-// The temporary of the picture being written, removed if a signal ends the
-// run before it is renamed.
+// The temporary of the picture being written (or the probe of a folder),
+// removed if a signal ends the run before it is renamed or removed.
 char unfinished[4096];
 volatile std::sig_atomic_t has_unfinished = 0;
 
 void remove_unfinished() {
     if (has_unfinished) ::unlink(unfinished);
+}
+
+// mkstemp on name, made where the signal's hook sees it from the first
+// moment the file may exist; name then holds the file's name.
+int make_unfinished(std::string& name) {
+    at_terminating_signal(remove_unfinished);
+    std::memcpy(unfinished, name.c_str(), name.size() + 1);
+    has_unfinished = 1;
+    const int fd = ::mkstemp(unfinished);
+    const int failure = errno;
+    if (fd < 0) has_unfinished = 0;
+    name = unfinished;
+    errno = failure;
+    return fd;
+}
+
+// Removes the file make_unfinished made.
+void remove_made(const std::string& name) {
+    ::unlink(name.c_str());
+    has_unfinished = 0;
 }
 
 }  // namespace
@@ -58,11 +78,8 @@ bool write_png(const std::string& path, const Page& p, std::string& error) {
         error = std::strerror(ENAMETOOLONG);
         return false;
     }
-    at_terminating_signal(remove_unfinished);
-    int fd = ::mkstemp(temp.data());
+    const int fd = make_unfinished(temp);
     if (fd >= 0) {
-        std::memcpy(unfinished, temp.c_str(), temp.size() + 1);
-        has_unfinished = 1;
         // mkstemp makes it for its owner alone; a picture gets the usual mode.
         static const mode_t mask = [] {
             const mode_t m = ::umask(0);
@@ -75,8 +92,7 @@ bool write_png(const std::string& path, const Page& p, std::string& error) {
     if (!f) {
         error = std::strerror(errno);
         if (fd >= 0) ::close(fd);
-        if (fd >= 0) ::unlink(temp.c_str());
-        has_unfinished = 0;
+        if (fd >= 0) remove_made(temp);
         return false;
     }
     png_image image;
@@ -98,7 +114,7 @@ bool write_png(const std::string& path, const Page& p, std::string& error) {
         error = std::strerror(errno);
         ok = false;
     }
-    if (!ok) ::unlink(temp.c_str());
+    if (!ok) remove_made(temp);
     has_unfinished = 0;
     return ok;
 }
@@ -114,13 +130,17 @@ bool can_write_into(const std::string& dir, std::string& error) {
         return false;
     }
     std::string probe = dir + "/.bgi-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
+    if (probe.size() >= sizeof unfinished) {
+        error = std::strerror(ENAMETOOLONG);
+        return false;
+    }
+    const int fd = make_unfinished(probe);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
     ::close(fd);
-    ::unlink(probe.c_str());
+    remove_made(probe);
     return true;
 }
 
