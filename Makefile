@@ -58,11 +58,13 @@ site-picture: web-tools
 	@$(WEB_TEST_ENV) node tests/web/site_picture.mjs web/site.png web/stepping.png
 
 # The site on 127.0.0.1, on a free port unless WEB_PORT names one (a port
-# that is taken stops it with status 2). It says only where the site is: the
-# build's own lines go to build-web-cmake/serve-web.log, shown if it fails.
+# that is taken stops it with status 2). It says that it builds, then only
+# where the site is: the build's own lines go to build-web-cmake/serve-web.log,
+# shown if it fails.
 WEB_PORT ?= 0
 serve-web:
 	@mkdir -p build-web-cmake
+	@echo "serve-web: building the site first (a fresh clone takes a minute; the lines go to build-web-cmake/serve-web.log)"
 	@$(MAKE) web > build-web-cmake/serve-web.log 2>&1 || { cat build-web-cmake/serve-web.log; exit 1; }
 	@python3 cmake/serve.py build-web $(WEB_PORT)
 

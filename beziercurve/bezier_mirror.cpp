@@ -1,11 +1,15 @@
-// bezier_mirror - the Bezier curve editor that also draws the curve's mirror
-// image, in brown, in the white diagonal through the axes' crossing.
-// Mouse: a press moves the nearest control point to the cursor; dragging
-// keeps moving the point nearest to the cursor. Any key ends the program.
+// bezier_mirror: what it does, its mouse and keys, in the words --help prints.
 #include "beziercurve/editor.h"
 #include "common/drawing.h"
 
-int main() {
+constexpr const char* kAbout =
+    "bezier_mirror - the Bezier curve editor that also draws the curve's mirror\n"
+    "image, in brown, in the white diagonal through the axes' crossing.\n"
+    "Mouse: a press moves the nearest control point to the cursor; dragging\n"
+    "keeps moving the point nearest to the cursor. Any key ends the program.\n";
+
+int main(int argc, char** argv) {
+    bgi::answer_arguments(argc, argv, kAbout);
     BaslangicNoktalari();
     return run_frame(click_handler, move_handler, up_handler, [] { SahneCiz(Egri::Ayna); });
 }

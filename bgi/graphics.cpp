@@ -7,15 +7,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bgi/backends/backend.h"
 #include "bgi/raster/page.h"
+#include "bgi/record/outputs.h"
 #include "bgi/record/pass.h"
 #include "bgi/record/png_writer.h"
 #include "bgi/raster/raster.h"
 #include "bgi/backends/script_backend.h"
+#include "bgi/record/text_lines.h"
 #include "bgi/record/trace.h"
 #include "bgi/backends/window_backend.h"
 
@@ -23,6 +27,14 @@ namespace bgi {
 namespace {
 
 // ---- state ----------------------------------------------------------------
+
+std::string program_name() {
+#ifdef __GLIBC__
+    if (program_invocation_short_name && *program_invocation_short_name)
+        return program_invocation_short_name;
+#endif
+    return "bgi";
+}
 
 // The drawing state (the pages, the colour and the fill as the program
 // passed them, as a kept pass holds them too) and the run's input and outputs.
@@ -35,11 +47,20 @@ struct State : InputSink, CallState {
     long long shots_count = 0;
     bool shots_failed = false;  // a page of BGI_SHOTS could not be written
     bool shot_failed = false;   // a script's shot could not be written
+    bool output_failed = false; // the program's standard output could not be written
 
     void mouse(int code, int x, int y) override {
         trace().call("event", {code, x, y});
         MouseHandler h = handlers[code - WM_MOUSEMOVE];
         if (h) h(x, y);
+        // What a handler printed (bspline_edit's counts) and could not be
+        // written is a lost result: said once, at once, while errno holds why.
+        if (!output_failed && std::ferror(stdout)) {
+            const int failure = errno;
+            output_failed = true;
+            std::fprintf(stderr, "%s: cannot write the standard output: %s\n", program_name().c_str(),
+                         std::strerror(failure));
+        }
     }
     void key() override {
         trace().call("event key");
@@ -52,7 +73,7 @@ struct State : InputSink, CallState {
     void shot(const std::string& path) override {
         std::string error;
         if (!write_png(path, page(visual), error)) {
-            std::fprintf(stderr, "BGI_SCRIPT: cannot write picture %s: %s\n", path.c_str(), error.c_str());
+            std::fprintf(stderr, "BGI_SCRIPT: cannot write picture %s: %s\n", escaped(path).c_str(), error.c_str());
             shot_failed = true;
         }
     }
@@ -78,14 +99,6 @@ const char* env(const char* name) {
     return v && *v ? v : nullptr;
 }
 
-std::string program_name() {
-#ifdef __GLIBC__
-    if (program_invocation_short_name && *program_invocation_short_name)
-        return program_invocation_short_name;
-#endif
-    return "bgi";
-}
-
 }  // namespace
 }  // namespace bgi
 
@@ -93,19 +106,78 @@ using namespace bgi;
 
 // ---- start-up ---------------------------------------------------------------
 
+namespace {
+
+// The variables the layer reads, for --help: the layer's own facts, the
+// same for every program.
+constexpr const char* kVariables =
+    "Variables:\n"
+    "  BGI_SCRIPT=FILE  run without a window, the mouse and keys read from FILE\n"
+    "                   (down/move/up/dblclick X Y, key, close, pass [N], shot FILE)\n"
+    "  BGI_TRACE=FILE   write every call into the layer to FILE, one line each\n"
+    "  BGI_SHOTS=DIR    write every shown page as DIR/000001.png, DIR/000002.png, ...\n";
+
+// The outputs asked for that would replace an input: the trace in place of
+// the script, a numbered picture in place of either. Said before the trace
+// is opened, so that nothing has been truncated.
+void refuse_overwrites(const char* script, const char* trace_path, const char* shots) {
+    auto refuse = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::exit(2);
+    };
+    if (script && trace_path && same_file(script, trace_path))
+        refuse("BGI_TRACE: " + escaped(trace_path) + " is the script BGI_SCRIPT reads; the trace would replace it");
+    if (shots && script && among_pictures(script, shots))
+        refuse("BGI_SHOTS: a picture in " + escaped(shots) + " would replace the script " + escaped(script));
+    if (shots && trace_path && among_pictures(trace_path, shots))
+        refuse("BGI_SHOTS: a picture in " + escaped(shots) + " would replace the trace " + escaped(trace_path));
+}
+
+// The same for the script's own shots, once it is read: none may be
+// written over the script or the trace.
+void refuse_shots_over(const std::vector<ScriptCommand>& commands, const char* script, const char* trace_path) {
+    for (const ScriptCommand& c : commands) {
+        if (c.kind != ScriptCommand::Shot) continue;
+        const char* const other = same_file(c.path, script) ? "the script"
+                                  : trace_path && same_file(c.path, trace_path) ? "the trace"
+                                                                                : nullptr;
+        if (!other) continue;
+        std::fprintf(stderr, "BGI_SCRIPT: the picture of 'shot %s' would replace %s\n", escaped(c.path).c_str(),
+                     other);
+        trace().flush();
+        std::exit(2);
+    }
+}
+
+}  // namespace
+
+void bgi::answer_arguments(int argc, char** argv, const char* about) {
+    if (argc < 2) return;
+    const std::string name = program_name(), word = argv[1];
+    if (argc == 2 && (word == "--help" || word == "-h")) {
+        std::printf("%s\n%s", about, kVariables);
+        std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2);
+    }
+    std::fprintf(stderr, "%s: takes no arguments but --help, not %s\n", name.c_str(), quoted(word).c_str());
+    std::exit(2);
+}
+
 // A trace or a shots folder that cannot be used, or that another run holds,
 // stops the run here, with status 2: nothing has been drawn yet, and the
 // output asked for would not come.
 void initwindow(int width, int height, Site) {
     State& s = state;
-    if (const char* path = env("BGI_TRACE"); path && !trace().on() && !s.started && !trace().open(path))
+    const char* const script = env("BGI_SCRIPT");
+    const char* const trace_path = env("BGI_TRACE");
+    if (!s.started) refuse_overwrites(script, trace_path, env("BGI_SHOTS"));
+    if (trace_path && !trace().on() && !s.started && !trace().open(trace_path))
         std::exit(2);
     trace().call("initwindow", {width, height});
     if (s.started) return;
     s.started = true;
     s.shots_dir = env("BGI_SHOTS");
     if (std::string error; s.shots_dir && !can_write_into(s.shots_dir, error)) {
-        std::fprintf(stderr, "BGI_SHOTS: cannot write into %s: %s\n", s.shots_dir, error.c_str());
+        std::fprintf(stderr, "BGI_SHOTS: cannot write into %s: %s\n", escaped(s.shots_dir).c_str(), error.c_str());
         trace().flush();
         std::exit(2);
     }
@@ -113,22 +185,24 @@ void initwindow(int width, int height, Site) {
         const Hold hold = hold_folder(s.shots_dir, error);
         if (hold != Hold::Held) {
             if (hold == Hold::InUse)
-                std::fprintf(stderr, "BGI_SHOTS: %s is in use by another run\n", s.shots_dir);
+                std::fprintf(stderr, "BGI_SHOTS: %s is in use by another run\n", escaped(s.shots_dir).c_str());
             else
-                std::fprintf(stderr, "BGI_SHOTS: cannot write into %s: %s\n", s.shots_dir, error.c_str());
+                std::fprintf(stderr, "BGI_SHOTS: cannot write into %s: %s\n", escaped(s.shots_dir).c_str(),
+                             error.c_str());
             trace().flush();
             std::exit(2);
         }
     }
 
     const std::string name = program_name();
-    if (const char* script = env("BGI_SCRIPT")) {
+    if (script) {
         ParsedScript parsed = load_script(script);
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "%s\n", parsed.error.c_str());
             trace().flush();
             std::exit(2);
         }
+        refuse_shots_over(parsed.commands, script, trace_path);
         s.backend = make_script_backend(std::move(parsed.commands));
         return;
     }
@@ -160,7 +234,9 @@ int kbhit(Site) {
     int r = s.key_seen ? 1 : 0;
     trace().call("kbhit", {r});
     trace().flush();
-    if (r && (s.shots_failed || s.shot_failed || trace().failed())) std::exit(2);
+    if (const std::string note = r && s.shots_dir ? leftovers_note(s.shots_dir, s.shots_count) : ""; !note.empty())
+        std::fprintf(stderr, "BGI_SHOTS: %s\n", note.c_str());
+    if (r && (s.shots_failed || s.shot_failed || s.output_failed || trace().failed())) std::exit(2);
     return r;
 }
 
@@ -184,7 +260,7 @@ void setvisualpage(int n, Site) {
         std::string path = shot_path(s.shots_dir, ++s.shots_count), error;
         if (!write_png(path, shown, error) && !s.shots_failed) {
             s.shots_failed = true;
-            std::fprintf(stderr, "BGI_SHOTS: cannot write %s: %s\n", path.c_str(), error.c_str());
+            std::fprintf(stderr, "BGI_SHOTS: cannot write %s: %s\n", escaped(path).c_str(), error.c_str());
         }
     }
 }

@@ -34,10 +34,19 @@
 
 using MouseHandler = void (*)(int x, int y);
 
+namespace bgi {
+// The program's command line, before anything else: --help (or -h) prints
+// about (what the program does, its mouse and keys) and the variables the
+// layer reads, and ends the program with status 0, no window opened; any
+// other argument ends it with status 2 and one line saying so.
+void answer_arguments(int argc, char** argv, const char* about);
+}  // namespace bgi
+
 // Opens the window (or starts the scripted run). Exits with status 2 when
 // neither a display nor a script is there, when the script is malformed, or
 // when the BGI_TRACE file cannot be created or the BGI_SHOTS folder cannot
-// be written.
+// be written, or when an output would replace an input (the trace the
+// script, a picture the script or the trace).
 void initwindow(int width, int height, bgi::Site at = bgi::Site::here());
 void registermousehandler(int kind, MouseHandler handler, bgi::Site at = bgi::Site::here());
 // Runs the waiting mouse messages, then 1 if a key (or the close box) has

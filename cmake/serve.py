@@ -3,8 +3,9 @@
 
 Only the site's own files are reachable: regular files inside DIR, "/" and
 "NAME/" answered with their index.html; no folder is ever listed and no path
-leads out of DIR. Any request it cannot answer gets an HTTP error and one
-log line, never a traceback. PORT 0 (the default) takes a free port; a port
+leads out of DIR. It prints its address; the requests it answers are not
+logged, and one it cannot answer gets an HTTP error and one log line, never
+a traceback. PORT 0 (the default) takes a free port; a port
 that is taken stops it with one line and status 2.
 """
 import errno
@@ -43,6 +44,14 @@ def handler_for(root):
         def list_directory(self, path):
             self.send_error(404, 'Not found')
             return None
+
+        def log_request(self, code='-', size='-'):
+            pass
+
+        # A request it could not answer, on one line; the request line as
+        # repr shows it, so that its bytes cannot reach the terminal.
+        def log_message(self, format, *args):
+            sys.stderr.write(f'serve-web: {getattr(self, "requestline", "")!r}: {format % args}\n')
 
     return SiteHandler
 

@@ -1,6 +1,7 @@
 #include "common/surface_controls.h"
 
 #include "bgi/graphics.h"
+#include "common/int_sum.h"
 
 namespace {
 
@@ -68,8 +69,9 @@ void move_handler(int x, int y) {
     int dx = x - tmpClickX;  // rightward positive
     int dy = tmpClickY - y;  // upward positive
     if (Tip == 0 || Tip == 1) {
-        first_of_pair() = tmpX + dx;
-        second_of_pair() = tmpY + dy;
+        // Drags add up; a shift or scale stops at the int range.
+        first_of_pair() = saturated_sum(tmpX, dx);
+        second_of_pair() = saturated_sum(tmpY, dy);
     } else {
         // Truncating remainder: a drag may leave an angle negative.
         alfa = (tmpX - dx) % 360;

@@ -1,11 +1,15 @@
-// drag_overlap - a green rectangle and a fixed blue quadrilateral; left of
-// x = 350 the rectangle passes behind the quadrilateral, right of it in front.
-// Mouse: press anywhere and drag to move the rectangle; drags add up.
-// Any key ends the program.
+// drag_overlap: what it does, its mouse and keys, in the words --help prints.
 #include "common/drawing.h"
 #include "overlap/overlap.h"
 
-int main() {
+constexpr const char* kAbout =
+    "drag_overlap - a green rectangle and a fixed blue quadrilateral; left of\n"
+    "x = 350 the rectangle passes behind the quadrilateral, right of it in front.\n"
+    "Mouse: press anywhere and drag to move the rectangle; drags add up (the\n"
+    "position stops at the int range). Any key ends the program.\n";
+
+int main(int argc, char** argv) {
+    bgi::answer_arguments(argc, argv, kAbout);
     int quad[8] = {200, 200, 500, 250, 500, 450, 200, 500};
     int box[8] = {400, 200, 700, 200, 700, 400, 400, 400};
     int moved[8] = {};

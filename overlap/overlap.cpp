@@ -1,6 +1,7 @@
 #include "overlap/overlap.h"
 
 #include "common/drawing.h"
+#include "common/int_sum.h"
 
 int x, y;
 bool surukle;
@@ -21,14 +22,15 @@ void move_handler(int mx, int my) {
     if (!surukle) return;
     farkx = mx - refx;
     farky = my - refy;
-    x = farkx + tx;
-    y = farky + ty;
+    // Drags add up; the position stops at the int range.
+    x = saturated_sum(farkx, tx);
+    y = saturated_sum(farky, ty);
 }
 
 void up_handler(int, int) {
     surukle = false;
-    x = farkx + tx;
-    y = farky + ty;
+    x = saturated_sum(farkx, tx);
+    y = saturated_sum(farky, ty);
 }
 
 namespace {
@@ -39,8 +41,8 @@ constexpr int kCut = 350;  // the line along which the rectangle passes through
 
 void Hesapla(int* box, int* moved, int* front) {
     for (int i = 0; i < 4; ++i) {
-        moved[2 * i] = box[2 * i] + x;
-        moved[2 * i + 1] = box[2 * i + 1] + y;
+        moved[2 * i] = saturated_sum(box[2 * i], x);
+        moved[2 * i + 1] = saturated_sum(box[2 * i + 1], y);
     }
     // Points 1 and 2 are the right edge.
     const bool left_of_cut = moved[2] < kCut;

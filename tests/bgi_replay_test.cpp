@@ -204,7 +204,8 @@ TEST(Replay, EachUsageErrorSaysWhatIsWrongBeforeTheUsage) {
         {good + " --time 1 --repeat 0", "--repeat takes a count from 1 to 1000000, not '0'"},
         {good + " --time 1 --repeat 1000001", "--repeat takes a count from 1 to 1000000, not '1000001'"},
         {good + " --time 1 --repeat x", "--repeat takes a count from 1 to 1000000, not 'x'"},
-        {good + " --png " + out + " --repeat 3", "--repeat goes with --time only"},
+        {good + " --png " + out + " --repeat 3", "--repeat needs --time PASS: it counts the repetitions of the timed pass"},
+        {good + " --repeat 5", "--repeat needs --time PASS: it counts the repetitions of the timed pass"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -260,6 +261,8 @@ TEST(Replay, HostileTracesGiveTheirMessageAndStatus) {
         "fillpoly 3 -2147483648 -2147483648 2147483647 0 0 2147483647\n"
         "rectangle 2147483647 2147483647 -2147483648 -2147483648\nsetvisualpage 0\n";
     const std::string truncated = "1 polygon was traced with only its first corners\n";
+    const std::string script = " starts a line of the script language, which a program reads through BGI_SCRIPT;"
+                               " bgi-replay reads the trace a run writes through BGI_TRACE\n";
     const struct {
         const char* name;
         std::string text;
@@ -287,6 +290,15 @@ TEST(Replay, HostileTracesGiveTheirMessageAndStatus) {
          "T:1: unknown call '" + std::string(32, 'x') + "'...\n"},
         {"a line past the bound", "setcolor 1\n" + std::string(2 << 20, '7') + "\n", "--png " + out, 2,
          "T:2: a line longer than 1048576 bytes\n"},
+        // A script given in place of a trace is named as one, with what reads it.
+        {"a script", "down 300 300\npass\n", "--png " + out, 2, "T:1: this looks like a script, not a trace: 'down'" + script},
+        {"a script's comment", "# a demo\nkey\n", "--time 1", 2, "T:1: this looks like a script, not a trace: '#'" + script},
+        {"a script command among calls", "setcolor 1\nshot a.png\n", "--png " + out, 2,
+         "T:2: this looks like a script, not a trace: 'shot'" + script},
+        {"a word like a command", "passes 2\n", "--png " + out, 2, "T:1: unknown call 'passes'\n"},
+        // The last line without its end: replayed, and said (a trace cut while written).
+        {"a cut last line", "setcolor 4\nline 0 0 799 599\nsetvisualpage 0", "--png " + out, 0,
+         "T:3: the last line has no line end; the trace may have been cut\n"},
         {"a CR alone", "setcolor 1\rline 1 2 3 4\n", "--png " + out, 2,
          "T:1: arguments must be integers from -2147483648 to 2147483647, not '1\\x0dline'\n"},
     };

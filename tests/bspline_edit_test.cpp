@@ -1,9 +1,11 @@
 // bspline_edit, run on short scripts: the menu, the three modes, the console
 // lines and the curve's trace and pixels, against values worked out by hand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -290,6 +292,23 @@ TEST(BsplineEdit, ConsoleLinesForAddsAndRemovesOnly) {
     ASSERT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "Ekle 1\nEkle 2\nEkle 3\nCikar 2\n");
     EXPECT_EQ(r.err, "");
+}
+
+// Counts that cannot be written (standard output on a full disk) are a lost
+// result: one line on stderr, however many were lost, and status 2 where
+// the end would give 1. The run itself goes on to its end.
+TEST(BsplineEdit, CountsThatCannotBeWrittenEndTheRunWithStatus2) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const std::string dir = make_temp_dir();
+    std::ofstream(dir + "/script") << clicks({{100, 100}, {200, 200}, {300, 300}}) << "pass\n";
+    const RunResult r = run_command("BGI_SCRIPT=" + dir + "/script BGI_TRACE=" + dir + "/trace " +
+                                    program_path("bspline_edit") + " >/dev/full");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "bspline_edit: cannot write the standard output: No space left on device\n");
+    std::ifstream trace(dir + "/trace");
+    std::string last;
+    for (std::string line; std::getline(trace, line);) last = line;
+    EXPECT_EQ(last, "kbhit 1");
 }
 
 }  // namespace

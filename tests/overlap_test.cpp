@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "overlap/overlap.h"
 #include "tests/support/sites.h"
@@ -62,6 +63,38 @@ TEST(Hesapla, OffsetTable) {
         EXPECT_EQ(x, c.dx);
         EXPECT_EQ(y, c.dy);
     }
+}
+
+// Drags add up without bound in a script (about 32,768 drags the width of
+// the mouse's range reach the int range): the position and the corners stop
+// there instead of overflowing (a corner past INT_MAX stops there too), and
+// a drag back moves them off it at once.
+TEST(DragSums, StopAtTheIntRange) {
+    for (const int way : {1, -1}) {
+        SCOPED_TRACE(way);
+        x = y = 0;
+        const int far = way > 0 ? 65535 : 0, near = 65535 - far;
+        for (int k = 0; k < 40000; ++k) {
+            click_handler(near, near);
+            move_handler(far, far);
+            up_handler(far, far);
+        }
+        const int end = way > 0 ? INT_MAX : INT_MIN;
+        EXPECT_EQ(x, end);
+        EXPECT_EQ(y, end);
+        Quad box = {400, 200, 700, 200, 700, 400, 400, 400}, moved, front;
+        Hesapla(box.data(), moved.data(), front.data());
+        if (way > 0) {
+            EXPECT_EQ(moved, (Quad{end, end, end, end, end, end, end, end}));
+        } else {
+            EXPECT_EQ(moved, (Quad{400 + end, 200 + end, 700 + end, 200 + end, 700 + end, 400 + end, 400 + end, 400 + end}));
+        }
+        click_handler(far, far);
+        move_handler(near, near);
+        EXPECT_EQ(x, end - way * 65535);
+        up_handler(near, near);
+    }
+    x = y = 0;
 }
 
 // The three fills of the scene, each from its own line; the colours through

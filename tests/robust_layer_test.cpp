@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,9 +81,13 @@ TEST(RobustLayer, AnOutputThatFailsLaterIsReportedAndTheRunEndsWithStatus2) {
     };
     std::vector<Case> cases = {
         {dir + "/missing/a.png", {}, "BGI_SCRIPT: cannot write picture " + dir + "/missing/a.png: No such file or directory\n"},
+        // A path's bytes that would move or recolour the terminal are shown escaped.
+        {dir + "/missing/\x1b[2J.png", {},
+         "BGI_SCRIPT: cannot write picture " + dir + "/missing/\\x1b[2J.png: No such file or directory\n"},
     };
     if (access("/dev/full", W_OK) == 0) {
-        cases.push_back({"/dev/full", {}, "BGI_SCRIPT: cannot write picture /dev/full: No space left on device\n"});
+        // A device is never written for a picture: it would take it and show nothing.
+        cases.push_back({"/dev/full", {}, "BGI_SCRIPT: cannot write picture /dev/full: it is not a regular file\n"});
         cases.push_back({"a.png", {"BGI_TRACE=/dev/full"}, "BGI_TRACE: cannot write /dev/full: No space left on device\n"});
     }
     for (const Case& c : cases) {
@@ -158,6 +164,160 @@ TEST(RobustLayer, ASecondRunGivenTheSameTraceOrShotsFolderIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(shots + "/000002.png"));
 }
 
+// The file's whole text, or "" when it cannot be read.
+std::string text_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An output that would take an input's place is refused at initwindow with
+// status 2, before the trace is opened or a pass drawn, whatever the paths
+// are called: the trace naming the script (by another name, or through a
+// link), a numbered picture of BGI_SHOTS in the place of the script or of
+// the trace, a script's shot naming either. The input is as it was.
+TEST(RobustLayer, AnOutputThatWouldReplaceAnInputIsRefused) {
+    const std::string dir = make_temp_dir(), shots = dir + "/shots";
+    mkdir(shots.c_str(), 0755);
+    const std::string script = "down 300 300\npass\n";
+    std::ofstream(shots + "/000001.png") << script;
+    std::ofstream(shots + "/000002.png") << "an older trace\n";
+    std::ofstream(dir + "/script") << script;
+    symlink("script", (dir + "/link").c_str());
+    struct Case {
+        std::string script_text;
+        std::vector<std::string> env;
+        std::string line;
+        std::string kept;  // the input that must be as it was ("script": the run's own)
+    };
+    const Case cases[] = {
+        {script, {"BGI_TRACE=./script"}, "BGI_TRACE: ./script is the script BGI_SCRIPT reads; the trace would replace it\n",
+         "script"},
+        {script, {"BGI_SCRIPT=" + dir + "/link", "BGI_TRACE=" + dir + "/script"},
+         "BGI_TRACE: " + dir + "/script is the script BGI_SCRIPT reads; the trace would replace it\n", dir + "/script"},
+        {"", {"BGI_SCRIPT=" + shots + "/000001.png", "BGI_SHOTS=" + dir + "/./shots/"},
+         "BGI_SHOTS: a picture in " + dir + "/./shots/ would replace the script " + shots + "/000001.png\n",
+         shots + "/000001.png"},
+        {script, {"BGI_TRACE=" + shots + "/000002.png", "BGI_SHOTS=" + shots},
+         "BGI_SHOTS: a picture in " + shots + " would replace the trace " + shots + "/000002.png\n",
+         shots + "/000002.png"},
+        {script + "shot script\n", {}, "BGI_SCRIPT: the picture of 'shot script' would replace the script\n", "script"},
+        {script + "shot ./trace\n", {}, "BGI_SCRIPT: the picture of 'shot ./trace' would replace the trace\n", "script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string before = c.kept == "script" ? c.script_text : text_of(c.kept);
+        RunResult r = run_program("bezier_edit", c.script_text, c.env);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.line);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(text_of(c.kept == "script" ? r.dir + "/script" : c.kept), before);
+        EXPECT_FALSE(r.has_line("setvisualpage 1"));
+    }
+}
+
+// The shots folder's lock and its pictures are files of the folder's own: a
+// link for the lock is refused (and nothing made where it points), a FIFO
+// or a folder where a picture goes is refused, never written or waited on,
+// by a run and by bgi-replay --png alike.
+TEST(RobustLayer, LinksAndSpecialFilesAreNeverWrittenThrough) {
+    const std::string dir = make_temp_dir(), linked = dir + "/linked", odd = dir + "/odd";
+    mkdir(linked.c_str(), 0755);
+    mkdir(odd.c_str(), 0755);
+    ASSERT_EQ(symlink((dir + "/outside").c_str(), (linked + "/.bgi-shots.lock").c_str()), 0);
+    ASSERT_EQ(mkfifo((odd + "/000001.png").c_str(), 0644), 0);
+    mkdir((odd + "/000002.png").c_str(), 0755);
+    const std::string lock_line = linked + ": " + linked + "/.bgi-shots.lock is a symbolic link, not a file\n";
+
+    const RunResult run = run_program("bezier_edit", "pass\n", {"BGI_SHOTS=" + linked});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "BGI_SHOTS: cannot write into " + lock_line);
+    EXPECT_EQ(run.trace, std::vector<std::string>{"initwindow 800 600"});
+
+    const RunResult two = run_program("bezier_edit", "pass\npass\n", {"BGI_SHOTS=" + odd});
+    EXPECT_EQ(two.status, 2);
+    EXPECT_EQ(two.err, "BGI_SHOTS: cannot write " + odd + "/000001.png: it is not a regular file\n");
+    ASSERT_FALSE(two.trace.empty());
+    EXPECT_EQ(two.trace.back(), "kbhit 1");
+
+    const std::string replay = program_path("bgi-replay") + " " + two.dir + "/trace --png ";
+    const RunResult into_link = run_command(replay + linked);
+    EXPECT_EQ(into_link.status, 2);
+    EXPECT_EQ(into_link.err, "bgi-replay: cannot write into " + lock_line);
+    const RunResult into_odd = run_command(replay + odd);
+    EXPECT_EQ(into_odd.status, 2);
+    EXPECT_EQ(into_odd.err, "bgi-replay: cannot write " + odd + "/000001.png: it is not a regular file\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/outside"));
+    struct stat st;
+    EXPECT_TRUE(stat((odd + "/000001.png").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+}
+
+// Pictures an earlier run left past this run's last are said when the run
+// ends (they would read as this run's), by a run and by bgi-replay --png; the
+// run's status is its own.
+TEST(RobustLayer, OlderPicturesPastTheRunsAreSaid) {
+    const std::string dir = make_temp_dir();
+    for (const char* name : {"000002.png", "000005.png", "000009.png", "notes.png"}) std::ofstream(dir + "/" + name) << "x";
+    const RunResult run = run_program("bezier_edit", "pass\npass\n", {"BGI_SHOTS=" + dir});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "BGI_SHOTS: " + dir + " still holds 2 older pictures past 000002.png, up to 000009.png\n");
+    const RunResult pages = run_command(program_path("bgi-replay") + " " + run.dir + "/trace --png " + dir);
+    EXPECT_EQ(pages.status, 0);
+    EXPECT_EQ(pages.out, "2 pages written to " + dir + "\n");
+    EXPECT_EQ(pages.err, "bgi-replay: " + dir + " still holds 2 older pictures past 000002.png, up to 000009.png\n");
+}
+
+// A run ended by a signal while it writes a picture leaves no temporary
+// behind: SIGTERM sent as soon as a temporary is seen in the shots folder.
+TEST(RobustLayer, ASignalLeavesNoTemporaryPicture) {
+    const std::string dir = make_temp_dir(), shots = dir + "/shots";
+    mkdir(shots.c_str(), 0755);
+    std::ofstream(dir + "/script") << "pass 1000000\n";
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(shots)) {
+            const std::string name = e.path().filename();
+            n += name[0] == '.' && name != ".bgi-shots.lock";
+        }
+        return n;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t pid = start_program("bezier_surface", dir, {"BGI_SCRIPT=" + dir + "/script", "BGI_SHOTS=" + shots});
+        bool seen = false;
+        for (int i = 0; i < 200000 && !seen; ++i) seen = temporaries() > 0;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        EXPECT_EQ(temporaries(), 0);
+    }
+}
+
+// --help (or -h) prints what the program does, its mouse and keys and the
+// variables it reads, with status 0 and no window (DISPLAY is unset: a
+// window asked for would end the run with status 2); any other argument is
+// one line and status 2.
+TEST(RobustLayer, HelpSaysWhatTheProgramDoesAndOpensNoWindow) {
+    for (const programs::Program& p : programs::kAll) {
+        const char* name = p.name;
+        SCOPED_TRACE(name);
+        const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY -u BGI_SCRIPT " + program_path(name);
+        for (const char* flag : {" --help", " -h"}) {
+            const RunResult help = run_command(run + flag);
+            EXPECT_EQ(help.status, 0);
+            EXPECT_EQ(help.err, "");
+            EXPECT_EQ(help.out.rfind(std::string(name) + " - ", 0), 0u) << help.out;
+            for (const char* part : {"\nMouse: ", "key ends the program", "BGI_SCRIPT=FILE", "BGI_TRACE=FILE", "BGI_SHOTS=DIR"})
+                EXPECT_NE(help.out.find(part), std::string::npos) << part;
+        }
+        const RunResult other = run_command(run + " --bogus");
+        EXPECT_EQ(other.status, 2);
+        EXPECT_EQ(other.err, std::string(name) + ": takes no arguments but --help, not '--bogus'\n");
+        EXPECT_EQ(other.out, "");
+    }
+}
+
 // A small file system of its own, filled up; unmounted when it goes.
 struct FullDisk {
     std::string dir;
@@ -207,7 +367,7 @@ TEST(RobustLayer, APictureOnAFullDiskLeavesNothingBehind) {
     const RunResult pages = run_command(program_path("bgi-replay") + " " + shot.dir + "/trace --png " + d + "/pages");
     EXPECT_EQ(pages.status, 2);
     EXPECT_EQ(pages.err, "bgi-replay: cannot write " + d + "/pages/000001.png: No space left on device\n");
-    EXPECT_EQ(disk.names("pages"), std::vector<std::string>{});
+    EXPECT_EQ(disk.names("pages"), std::vector<std::string>{".bgi-shots.lock"});
 }
 
 // DISPLAY naming a display that is not there: SDL must not fall back to a

@@ -3,6 +3,9 @@
 // as each viewer program defines them with its own.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "common/surface_controls.h"
 
 int xBuyut, yBuyut, xKaydir, yKaydir, alfa, beta, Tip, tmpClickX, tmpClickY, tmpX, tmpY;
@@ -163,6 +166,31 @@ TEST_F(SurfaceControls, DragsNeverDrift) {
         EXPECT_EQ(yBuyut, 100);
         EXPECT_EQ(alfa, 0);
         EXPECT_EQ(beta, 0);
+    }
+}
+
+// Shifts and scales add up over any number of drags: after 40,000 drags the
+// width of the mouse's range they stop at the int range, either way, and one
+// drag back leaves it.
+TEST_F(SurfaceControls, ShiftsAndScalesStopAtTheIntRange) {
+    for (const int tip : {0, 1}) {
+        for (const int way : {1, -1}) {
+            SCOPED_TRACE(std::to_string(tip) + " " + std::to_string(way));
+            SetUp();
+            Tip = tip;
+            const int far = way > 0 ? 65535 : 30, near = 65535 + 30 - far;
+            for (int k = 0; k < 40000; ++k) {
+                click_handler(near, 65535 + 30 - near);
+                move_handler(far, 65535 + 30 - far);
+                up_handler(far, 65535 + 30 - far);
+            }
+            const int end = way > 0 ? INT_MAX : INT_MIN;
+            EXPECT_EQ(tip == 0 ? xKaydir : xBuyut, end);
+            EXPECT_EQ(tip == 0 ? yKaydir : yBuyut, end);
+            click_handler(far, 65535 + 30 - far);
+            move_handler(near, 65535 + 30 - near);
+            EXPECT_EQ(tip == 0 ? xKaydir : xBuyut, end - way * 65505);
+        }
     }
 }
 

@@ -150,6 +150,12 @@ TEST(ServeWeb, ServesTheSiteAloneAndAnswersOddRequestsWithoutATraceback) {
     std::ifstream err(dir + "/err");
     const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_EQ(log.find("Traceback"), std::string::npos) << log;
+    // The requests it answered are not logged; each it could not, one line
+    // (a client gone early may add its own).
+    EXPECT_EQ(log.find("'GET / HTTP/1.0'"), std::string::npos) << log;
+    int refused = 0;
+    for (std::size_t at = 0; (at = log.find("': code ", at)) != std::string::npos; ++at) ++refused;
+    EXPECT_EQ(refused, 7) << log;
 }
 
 }  // namespace

@@ -7,11 +7,48 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "bgi/record/signals.h"
+#include "bgi/record/text_lines.h"
+
 namespace bgi {
+
+namespace {
+
+// The temporary of the picture being written (or the probe of a folder),
+// removed if a signal ends the run before it is renamed or removed.
+char unfinished[4096];
+volatile std::sig_atomic_t has_unfinished = 0;
+
+void remove_unfinished() {
+    if (has_unfinished) ::unlink(unfinished);
+}
+
+// mkstemp on name, made where the signal's hook sees it from the first
+// moment the file may exist; name then holds the file's name.
+int make_unfinished(std::string& name) {
+    at_terminating_signal(remove_unfinished);
+    std::memcpy(unfinished, name.c_str(), name.size() + 1);
+    has_unfinished = 1;
+    const int fd = ::mkstemp(unfinished);
+    const int failure = errno;
+    if (fd < 0) has_unfinished = 0;
+    name = unfinished;
+    errno = failure;
+    return fd;
+}
+
+// Removes the file make_unfinished made.
+void remove_made(const std::string& name) {
+    ::unlink(name.c_str());
+    has_unfinished = 0;
+}
+
+}  // namespace
 
 bool write_png(const std::string& path, const Page& p, std::string& error) {
     static unsigned char rgb[kHeight][kWidth * 3];
@@ -24,17 +61,25 @@ bool write_png(const std::string& path, const Page& p, std::string& error) {
         }
     // A picture appears whole or not at all: it is written under a
     // temporary name in its own folder and renamed when complete, so that a
-    // full disk leaves no truncated picture. A path that is there and is no
-    // file (a device such as /dev/full, a folder) is opened as it is.
+    // full disk leaves no truncated picture. Only a file is replaced: a link
+    // would be written through, a FIFO would hang the run, a device would
+    // take a picture that never appears.
     struct stat st;
-    const bool in_place = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = S_ISLNK(st.st_mode) ? "it is a symbolic link, not a file"
+                : S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
+                                      : "it is not a regular file";
+        return false;
+    }
     const std::size_t slash = path.rfind('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
     std::string temp = path.substr(0, base) + "." + path.substr(base) + ".XXXXXX";
-    int fd = -1;
-    if (in_place) {
-        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    } else if ((fd = ::mkstemp(temp.data())) >= 0) {
+    if (temp.size() >= sizeof unfinished) {
+        error = std::strerror(ENAMETOOLONG);
+        return false;
+    }
+    const int fd = make_unfinished(temp);
+    if (fd >= 0) {
         // mkstemp makes it for its owner alone; a picture gets the usual mode.
         static const mode_t mask = [] {
             const mode_t m = ::umask(0);
@@ -47,7 +92,7 @@ bool write_png(const std::string& path, const Page& p, std::string& error) {
     if (!f) {
         error = std::strerror(errno);
         if (fd >= 0) ::close(fd);
-        if (fd >= 0 && !in_place) ::unlink(temp.c_str());
+        if (fd >= 0) remove_made(temp);
         return false;
     }
     png_image image;
@@ -65,11 +110,12 @@ bool write_png(const std::string& path, const Page& p, std::string& error) {
         ok = false;
     }
     png_image_free(&image);
-    if (!in_place && ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         error = std::strerror(errno);
         ok = false;
     }
-    if (!in_place && !ok) ::unlink(temp.c_str());
+    if (!ok) remove_made(temp);
+    has_unfinished = 0;
     return ok;
 }
 
@@ -84,22 +130,35 @@ bool can_write_into(const std::string& dir, std::string& error) {
         return false;
     }
     std::string probe = dir + "/.bgi-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
+    if (probe.size() >= sizeof unfinished) {
+        error = std::strerror(ENAMETOOLONG);
+        return false;
+    }
+    const int fd = make_unfinished(probe);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
     ::close(fd);
-    ::unlink(probe.c_str());
+    remove_made(probe);
     return true;
 }
 
 Hold hold_folder(const std::string& dir, std::string& error) {
     // Never closed: the lock goes with the process. The file stays, empty;
     // removing it would let a third run lock a new file beside a held one.
-    const int fd = ::open((dir + "/.bgi-shots.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Only a file of the folder's own: a link would make or lock a file
+    // elsewhere, and a FIFO or a device is no lock.
+    const std::string path = dir + "/.bgi-shots.lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = errno == ELOOP ? escaped(path) + " is a symbolic link, not a file" : std::strerror(errno);
+        return Hold::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = escaped(path) + " is not a regular file";
+        ::close(fd);
         return Hold::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Hold::Held;

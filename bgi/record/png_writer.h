@@ -9,7 +9,10 @@
 namespace bgi {
 
 // Writes p to path, whole or not at all (under a temporary name beside it,
-// then renamed). On failure returns false and sets error to the reason.
+// then renamed; the temporary is removed on failure and when a terminating
+// signal ends the run). Only a file is replaced: a link, a FIFO, a device or
+// a folder at path is refused. On failure returns false and sets error to
+// the reason.
 bool write_png(const std::string& path, const Page& p, std::string& error);
 
 // The path of the n-th shown page's picture in the folder dir: NNNNNN.png,
@@ -28,7 +31,7 @@ bool can_write_into(const std::string& dir, std::string& error);
 // Holds the folder dir for this process to the end, against a second run
 // writing its pictures over ours: a lock (flock) on the file .bgi-shots.lock
 // in it. InUse when another process holds it; Failed, with error set, when
-// the lock file cannot be made.
+// the lock file cannot be made or is not a file (a link is never followed).
 enum class Hold { Held, InUse, Failed };
 Hold hold_folder(const std::string& dir, std::string& error);
 

@@ -71,6 +71,7 @@ bool LineReader::next(std::string_view& line) {
         if (!fill()) return false;
     if (end == std::string_view::npos) end = text_.size();
     if (text_.empty()) return false;
+    cut_ = end == text_.size();
     ++number_;
     if (fd_ >= 0 && end > max_line_) {
         error_ = "a line longer than " + std::to_string(max_line_) + " bytes";
@@ -96,16 +97,19 @@ bool next_word(std::string_view& rest, std::string_view& word) {
     return true;
 }
 
-std::string quoted(std::string_view word) {
-    std::string out = "'";
+namespace {
+
+// Appends the printable characters of text as they are and every other byte
+// escaped, up to `most` characters; returns how many bytes it took.
+std::size_t append_escaped(std::string& out, std::string_view text, std::size_t most) {
     std::size_t i = 0;
-    for (int shown = 0; i < word.size() && shown < kMostShown; ++shown) {
-        if (const std::size_t n = printable_length(word, i)) {
-            out.append(word.substr(i, n));
+    for (std::size_t shown = 0; i < text.size() && shown < most; ++shown) {
+        if (const std::size_t n = printable_length(text, i)) {
+            out.append(text.substr(i, n));
             i += n;
             continue;
         }
-        const unsigned char c = static_cast<unsigned char>(word[i++]);
+        const unsigned char c = static_cast<unsigned char>(text[i++]);
         if (c == 0) {
             out += "\\0";
         } else if (c == '\\') {
@@ -117,8 +121,22 @@ std::string quoted(std::string_view word) {
             out += digits[c & 15];
         }
     }
+    return i;
+}
+
+}  // namespace
+
+std::string quoted(std::string_view word) {
+    std::string out = "'";
+    const std::size_t taken = append_escaped(out, word, kMostShown);
     out += "'";
-    if (i < word.size()) out += "...";
+    if (taken < word.size()) out += "...";
+    return out;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    append_escaped(out, text, text.size());
     return out;
 }
 

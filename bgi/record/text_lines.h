@@ -11,6 +11,8 @@
 // - quoted() is how a message echoes a word from a file: control bytes and
 //   bytes that are not printable UTF-8 are shown escaped (\x1b, \0), and a
 //   long word is cut, so that a hostile file cannot reach the terminal.
+//   escaped() is the same escaping, whole and without quotes: how every
+//   message shows a path it was given (a file name may hold any byte).
 #pragma once
 
 #include <cstddef>
@@ -41,6 +43,9 @@ public:
     const std::string& error() const { return error_; }
     // Whether that was a line past the bound (else a read error).
     bool too_long() const { return too_long_; }
+    // Whether the text's last line ran to the end without a line end (a
+    // file cut while it was written); known once next() has returned false.
+    bool cut() const { return cut_; }
 
 private:
     bool fill();
@@ -53,6 +58,7 @@ private:
     long long number_ = 0;
     std::string error_;
     bool too_long_ = false;
+    bool cut_ = false;
 };
 
 // Takes the next word off the front of rest into word; false when rest
@@ -61,5 +67,7 @@ bool next_word(std::string_view& rest, std::string_view& word);
 
 // The word in single quotes, escaped and cut as above.
 std::string quoted(std::string_view word);
+// The text escaped as above, whole, without quotes.
+std::string escaped(std::string_view text);
 
 }  // namespace bgi

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bgi/record/signals.h"
+#include "bgi/record/text_lines.h"
+
 namespace bgi {
 
 namespace {
@@ -35,13 +38,17 @@ void write_all(int fd, const char* p, unsigned n) {
     }
 }
 
-void on_signal(int sig) {
+void on_signal() {
     if (trace_fd >= 0 && !flushing) write_all(trace_fd, buffer, committed.load());
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
 }
 
 void at_exit() { trace().flush(); }
+
+// "BGI_TRACE: cannot write PATH: REASON", the reason taken from errno first.
+void report_failure(const char* path) {
+    const int failure = errno;
+    std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", escaped(path).c_str(), std::strerror(failure));
+}
 
 }  // namespace
 
@@ -52,7 +59,7 @@ bool Trace::open(const char* path) {
     // Not truncated before it is held: another run may be writing it.
     fd_ = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", path, std::strerror(errno));
+        report_failure(path);
         return false;
     }
     // A file is this run's alone (an advisory lock, held to the end): two
@@ -61,13 +68,13 @@ bool Trace::open(const char* path) {
     struct stat st;
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            std::fprintf(stderr, "BGI_TRACE: %s is in use by another run\n", path);
+            std::fprintf(stderr, "BGI_TRACE: %s is in use by another run\n", escaped(path).c_str());
             ::close(fd_);
             fd_ = -1;
             return false;
         }
         if (::ftruncate(fd_, 0) != 0) {
-            std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", path, std::strerror(errno));
+            report_failure(path);
             ::close(fd_);
             fd_ = -1;
             return false;
@@ -75,17 +82,12 @@ bool Trace::open(const char* path) {
     }
     trace_fd = fd_;
     std::atexit(at_exit);
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGABRT}) {
-        struct sigaction sa {};
-        sa.sa_handler = on_signal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
-    }
+    at_terminating_signal(on_signal);
     return true;
 }
 
 void Trace::fail() {
-    std::fprintf(stderr, "BGI_TRACE: cannot write %s: %s\n", path_, std::strerror(errno));
+    report_failure(path_);
     ::close(fd_);
     fd_ = trace_fd = -1;
     failed_ = true;

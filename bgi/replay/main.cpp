@@ -2,7 +2,8 @@
 //
 //   bgi-replay TRACE --png DIR        every shown page as DIR/000001.png, ...
 //                                     (the pictures BGI_SHOTS would give);
-//                                     DIR is made when it is missing
+//                                     DIR is made when it is missing and held
+//                                     as BGI_SHOTS holds its folder
 //   bgi-replay TRACE --time PASS [--repeat N]
 //                                     median ns of pass PASS (1-based, or
 //                                     "last") over N repetitions, beside a
@@ -23,16 +24,25 @@
 // Options come in any order (bgi/replay/options.h). Exit status 0 on
 // success, 2 on bad arguments (one line saying what is wrong, then the
 // usage; a pixel or pass number that is no number or out of range, the line
-// alone), an unreadable trace or a picture that cannot be written.
+// alone), an unreadable trace or a picture that cannot be written. A
+// trace whose last line has no end, older pictures left in DIR and a timing
+// that runs for more than a few seconds are said on stderr.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "bgi/record/outputs.h"
 #include "bgi/record/png_writer.h"
+#include "bgi/record/text_lines.h"
 #include "bgi/replay/options.h"
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"
@@ -47,13 +57,43 @@ std::string counted(long long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-int write_pictures(const Recording& r, const std::string& dir) {
+// A folder of numbered pictures is made ready as BGI_SHOTS's is: made when
+// missing, held against another run, and refused where a picture would
+// replace the trace being read. False, said on stderr, when it cannot be.
+bool prepare_folder(const std::string& trace, const std::string& dir) {
+    const std::string shown_dir = bgi::escaped(dir);
     std::error_code failure;
     std::filesystem::create_directories(dir, failure);
     if (failure) {
-        std::fprintf(stderr, "bgi-replay: cannot make folder %s: %s\n", dir.c_str(), failure.message().c_str());
-        return 2;
+        std::fprintf(stderr, "bgi-replay: cannot make folder %s: %s\n", shown_dir.c_str(), failure.message().c_str());
+        return false;
     }
+    if (bgi::among_pictures(trace, dir)) {
+        std::fprintf(stderr, "bgi-replay: a picture in %s would replace the trace %s\n", shown_dir.c_str(),
+                     bgi::escaped(trace).c_str());
+        return false;
+    }
+    std::string error;
+    if (const bgi::Hold hold = bgi::hold_folder(dir, error); hold != bgi::Hold::Held) {
+        if (hold == bgi::Hold::InUse)
+            std::fprintf(stderr, "bgi-replay: %s is in use by another run\n", shown_dir.c_str());
+        else
+            std::fprintf(stderr, "bgi-replay: cannot write into %s: %s\n", shown_dir.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Older numbered pictures past the n this run wrote are said, not removed.
+void say_leftovers(const std::string& dir, long long n) {
+    if (const std::string note = bgi::leftovers_note(dir, n); !note.empty())
+        std::fprintf(stderr, "bgi-replay: %s\n", note.c_str());
+}
+
+// The pictures go into dir as BGI_SHOTS would write them.
+int write_pictures(const Recording& r, const std::string& trace, const std::string& dir) {
+    if (!prepare_folder(trace, dir)) return 2;
+    std::string error;
     State s;
     long long shown = 0;
     bool ok = true;
@@ -61,12 +101,13 @@ int write_pictures(const Recording& r, const std::string& dir) {
         if (!ok) return;
         std::string path = bgi::shot_path(dir, ++shown), error;
         if (!bgi::write_png(path, p, error)) {
-            std::fprintf(stderr, "bgi-replay: cannot write %s: %s\n", path.c_str(), error.c_str());
+            std::fprintf(stderr, "bgi-replay: cannot write %s: %s\n", bgi::escaped(path).c_str(), error.c_str());
             ok = false;
         }
     });
     if (!ok) return 2;
-    std::printf("%s written to %s\n", counted(shown, "page", "pages").c_str(), dir.c_str());
+    std::printf("%s written to %s\n", counted(shown, "page", "pages").c_str(), bgi::escaped(dir).c_str());
+    say_leftovers(dir, shown);
     return 0;
 }
 
@@ -113,13 +154,8 @@ int pixel_history(const Recording& r, long long pass, int x, int y) {
     return 0;
 }
 
-int write_overdraw(const Recording& r, const std::string& dir) {
-    std::error_code failure;
-    std::filesystem::create_directories(dir, failure);
-    if (failure) {
-        std::fprintf(stderr, "bgi-replay: cannot make folder %s: %s\n", dir.c_str(), failure.message().c_str());
-        return 2;
-    }
+int write_overdraw(const Recording& r, const std::string& trace, const std::string& dir) {
+    if (!prepare_folder(trace, dir)) return 2;
     State s;
     bgi::Page* pages = &bgi::page(0);
     static bgi::Page heat;
@@ -131,23 +167,68 @@ int write_overdraw(const Recording& r, const std::string& dir) {
         done = begin;
         const bgi::Overdraw o = bgi::overdraw(pass_view(r, begin, end, s, pages));
         bgi::heat_picture(o, heat);
-        char name[32];
-        std::snprintf(name, sizeof name, "/%06zu.png", n);
-        std::string path = dir + name, error;
+        std::string path = bgi::shot_path(dir, static_cast<long long>(n)), error;
         if (!bgi::write_png(path, heat, error)) {
-            std::fprintf(stderr, "bgi-replay: cannot write %s: %s\n", path.c_str(), error.c_str());
+            std::fprintf(stderr, "bgi-replay: cannot write %s: %s\n", bgi::escaped(path).c_str(), error.c_str());
             return 2;
         }
         std::printf("pass %zu: %s written, at most %s on one pixel\n", n,
                     counted(o.writes, "pixel", "pixels").c_str(), counted(o.most, "call", "calls").c_str());
     }
     std::printf("%s written to %s; the scale, calls a pixel:", counted(static_cast<long long>(r.shows.size()),
-                                                                      "picture", "pictures").c_str(), dir.c_str());
+                                                                      "picture", "pictures").c_str(),
+                bgi::escaped(dir).c_str());
     for (int c = 0; c < bgi::kHeatSteps; ++c)
         std::printf(" %d%s %s", c, c + 1 == bgi::kHeatSteps ? " and more" : "", hex(bgi::heat_rgb(c)).c_str());
     std::printf("\n");
+    say_leftovers(dir, static_cast<long long>(r.shows.size()));
     return 0;
 }
+
+// "40 s", "12 min", "3.5 h".
+std::string in_words(double seconds) {
+    char text[32];
+    if (seconds < 120) std::snprintf(text, sizeof text, "%.0f s", seconds);
+    else if (seconds < 7200) std::snprintf(text, sizeof text, "%.0f min", seconds / 60);
+    else std::snprintf(text, sizeof text, "%.1f h", seconds / 3600);
+    return text;
+}
+
+// A timing that runs for more than a few seconds says how far it is and how
+// long it has to go: on a terminal a line kept up to date, elsewhere one
+// line with the estimate. Both say how to cut it.
+class TimingProgress {
+public:
+    explicit TimingProgress(long long repeat) : repeat_(repeat), terminal_(::isatty(STDERR_FILENO) == 1) {}
+    // Ends the kept-up line, so that the report starts on its own.
+    void finish() {
+        if (terminal_ && said_) std::fputs("\n", stderr);
+        said_ = false;
+    }
+
+    void operator()(long long done, long long total) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+        if (elapsed < kQuiet || done == total || (said_ && (!terminal_ || elapsed - last_ < 1))) return;
+        last_ = elapsed;
+        const double left = elapsed / static_cast<double>(done) * static_cast<double>(total - done);
+        // The repetitions that would take about a minute in all, for the hint.
+        const long long fewer = std::max(1LL, static_cast<long long>(static_cast<double>(repeat_) * 60 /
+                                                                       (elapsed + left)));
+        std::fprintf(stderr, "%sbgi-replay: timing, %lld of %lld passes, about %s left; --repeat %lld takes about"
+                     " a minute%s", terminal_ ? "\r" : "", done, total, in_words(left).c_str(),
+                     std::min(fewer, repeat_), terminal_ ? "\033[K" : "\n");
+        said_ = true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr double kQuiet = 3;  // seconds before a word is said
+    long long repeat_;
+    bool terminal_;
+    Clock::time_point start_ = Clock::now();
+    double last_ = 0;
+    bool said_ = false;
+};
 
 int time_pass(const Recording& r, long long pass, long long repeat) {
     const std::size_t begin = pass == 1 ? 0 : r.shows[pass - 2] + 1;
@@ -166,6 +247,7 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
     }
 
     bgi::Page& active = pages[start.active];
+    TimingProgress progress(repeat);
     const std::vector<long long> m = time_in_turns(
         {[&] { bgi::clear_page(active); },
          [&] {
@@ -173,7 +255,8 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
              replay(r, begin, end, s, pages, [](const bgi::Page&) {});
          },
          [&] { sdl.draw(r, begin, end, start); }},
-        repeat);
+        repeat, std::ref(progress));
+    progress.finish();
     const long long f = m[0], o = m[1], q = m[2];
     const Tally t = tally(r, begin, end);
     std::printf("pass %lld of %zu: %s, %s, %s, %s\n", pass, r.shows.size(),
@@ -208,19 +291,22 @@ int run(int argc, char** argv) {
     else if (r.truncated_polygons > 1)
         std::fprintf(stderr, "bgi-replay: %lld polygons were traced with only their first corners\n",
                      r.truncated_polygons);
-    if (!o.png_dir.empty()) return write_pictures(r, o.png_dir);
-    if (!o.overdraw_dir.empty()) return write_overdraw(r, o.overdraw_dir);
+    if (r.cut)
+        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut\n",
+                     bgi::escaped(o.trace).c_str(), r.cut);
+    if (!o.png_dir.empty()) return write_pictures(r, o.trace, o.png_dir);
+    if (!o.overdraw_dir.empty()) return write_overdraw(r, o.trace, o.overdraw_dir);
 
     const long long passes = static_cast<long long>(r.shows.size());
     const long long asked = o.pixel ? o.history_pass : o.pass;
     const long long pass = asked == 0 ? passes : asked;
     if (passes == 0) {
-        std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to %s\n", o.trace.c_str(),
+        std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to %s\n", bgi::escaped(o.trace).c_str(),
                      o.pixel ? "look into" : "time");
         return 2;
     }
     if (pass > passes) {
-        std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", o.trace.c_str(),
+        std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", bgi::escaped(o.trace).c_str(),
                      counted(passes, "pass", "passes").c_str(), pass);
         return 2;
     }

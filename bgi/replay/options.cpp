@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bgi/raster/page.h"
+#include "bgi/record/text_lines.h"
 
 namespace bgi::replay {
 
@@ -61,7 +62,7 @@ bool read_pixel(const std::string& word, int& x, int& y, std::string& error) {
     long long vx = 0, vy = 0;
     if (comma == std::string::npos || !read_digits(w.substr(0, comma), INT_MAX, vx) ||
         !read_digits(w.substr(comma + 1), INT_MAX, vy))
-        return error = "--pixel takes X,Y, two whole numbers, not '" + word + "'", false;
+        return error = "--pixel takes X,Y, two whole numbers, not " + quoted(word), false;
     if (vx >= kWidth || vy >= kHeight)
         return error = "--pixel " + word + " is off the page: X goes from 0 to " + std::to_string(kWidth - 1) +
                        ", Y from 0 to " + std::to_string(kHeight - 1),
@@ -88,7 +89,7 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
             return true;
         }
         if (word.empty() || word[0] != '-') {
-            if (have_trace) return error = "one trace file only, not both '" + o.trace + "' and '" + word + "'", false;
+            if (have_trace) return error = "one trace file only, not both " + quoted(o.trace) + " and " + quoted(word), false;
             o.trace = word;
             have_trace = true;
             continue;
@@ -101,7 +102,7 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
             has_value = true;
         }
         const char* const wanted = value_of(word);
-        if (!wanted) return error = "unknown option '" + std::string(argv[i]) + "'", false;
+        if (!wanted) return error = "unknown option " + quoted(argv[i]), false;
         if (!has_value && i + 1 < argc && !is_option(argv[i + 1])) {
             value = argv[++i];
             has_value = true;
@@ -120,23 +121,24 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
             act("--pixel");
         } else if (word == "--pass") {
             if (!read_count(value, LLONG_MAX, o.history_pass))
-                return error = "--pass takes a pass number from 1, not '" + value + "'", o.bad_number = true, false;
+                return error = "--pass takes a pass number from 1, not " + quoted(value), o.bad_number = true, false;
             have_pass = true;
         } else if (word == "--time") {
             act("--time");
             o.pass_word = value;
             o.pass = 0;
             if (value != "last" && !read_count(value, LLONG_MAX, o.pass))
-                return error = "--time takes a pass number from 1, or 'last', not '" + value + "'", false;
+                return error = "--time takes a pass number from 1, or 'last', not " + quoted(value), false;
         } else {
             if (!read_count(value, kMaxRepeat, o.repeat))
-                return error = "--repeat takes a count from 1 to " + std::to_string(kMaxRepeat) + ", not '" + value +
-                               "'",
+                return error = "--repeat takes a count from 1 to " + std::to_string(kMaxRepeat) + ", not " + quoted(value),
                        false;
             have_repeat = true;
         }
     }
     if (!have_trace) return error = "no trace file given", false;
+    if (have_repeat && o.pass_word.empty())
+        return error = "--repeat needs --time PASS: it counts the repetitions of the timed pass", false;
     if (actions.empty())
         return error = "nothing to do: give --png DIR, --time PASS, --pixel X,Y or --overdraw DIR", false;
     if (const std::size_t first = actions.find(' '); first + 1 < actions.size()) {
@@ -145,7 +147,6 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
                        " do not go together",
                false;
     }
-    if (have_repeat && o.pass_word.empty()) return error = "--repeat goes with --time only", false;
     if (have_pass && !o.pixel) return error = "--pass goes with --pixel only", false;
     return true;
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+#include "bgi/record/script_reader.h"
+
 namespace bgi::replay {
 
 namespace {
@@ -29,8 +31,9 @@ int kind_of(std::string_view word) {
 bool read_trace(LineReader& in, const std::string& name, Recording& out, std::string& error) {
     std::vector<long long> args;
     std::string_view line;
+    const std::string shown = escaped(name);
     auto fail = [&](const std::string& why) {
-        error = name + ":" + std::to_string(in.number()) + ": " + why;
+        error = shown + ":" + std::to_string(in.number()) + ": " + why;
         return false;
     };
     try {
@@ -38,7 +41,14 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
             std::string_view rest = line, word;
             if (!next_word(rest, word)) continue;
             const int kind = kind_of(word);
-            if (kind == -2) return fail("unknown call " + quoted(word));
+            // A line the script reader takes (a comment, `down 300 300`) is
+            // a script given in place of a trace.
+            if (kind == -2 && word[0] != '#' && !parse_script(std::string(line), name).error.empty())
+                return fail("unknown call " + quoted(word));
+            if (kind == -2)
+                return fail("this looks like a script, not a trace: " + quoted(word) +
+                            " starts a line of the script language, which a program reads through BGI_SCRIPT;"
+                            " bgi-replay reads the trace a run writes through BGI_TRACE");
             if (kind == -1) continue;
             const int arity = kCallNames[kind].args;  // -1 for any
 
@@ -83,17 +93,18 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
         // What was read goes first, so that the message can be made.
         out = Recording{};
         args = {};
-        error = "cannot read " + name + ": the memory ran out at line " + std::to_string(in.number());
+        error = "cannot read " + shown + ": the memory ran out at line " + std::to_string(in.number());
         return false;
     }
     if (in.too_long()) return fail(in.error());
-    if (!in.error().empty()) return error = "cannot read " + name + ": " + in.error(), false;
+    if (!in.error().empty()) return error = "cannot read " + shown + ": " + in.error(), false;
+    out.cut = in.cut() ? in.number() : 0;
     return true;
 }
 
 bool read_trace_file(const std::string& path, Recording& out, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return error = "cannot read " + path + ": " + std::strerror(errno), false;
+    if (fd < 0) return error = "cannot read " + escaped(path) + ": " + std::strerror(errno), false;
     LineReader in(fd, kLongestLine);
     const bool ok = read_trace(in, path, out, error);
     ::close(fd);

@@ -34,6 +34,7 @@ struct Recording {
     std::vector<std::size_t> shows;   // index in calls of every setvisualpage
     long long truncated_polygons = 0; // traced with fewer corners than their count
     std::vector<long long> lines;     // the trace line of each call
+    long long cut = 0;                // the number of a last line with no line end (a cut trace), or 0
 };
 
 // Reads a trace's lines; false with error "NAME:LINE: reason" on a line it

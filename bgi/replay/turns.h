@@ -14,7 +14,10 @@ namespace bgi::replay {
 
 // Runs each rival `repeat` times in turns (blocks of a few timed passes,
 // after one round that only warms up) and returns the median ns of one pass
-// of each, in the order given.
-std::vector<long long> time_in_turns(const std::vector<std::function<void()>>& rivals, long long repeat);
+// of each, in the order given. progress, when given, is told after every
+// pass how many of all the passes (the untimed ones too) are done.
+using Progress = std::function<void(long long done, long long total)>;
+std::vector<long long> time_in_turns(const std::vector<std::function<void()>>& rivals, long long repeat,
+                                     const Progress& progress = {});
 
 }  // namespace bgi::replay

@@ -18,8 +18,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, demoFile, mouseLine, openBrowser, performable, pictureDifference, programNames, scriptedRun,
-  sourceDir } from './harness.mjs';
+import { ProgramPage, demoFile, mouseLine, openBrowser, performable, pictureDifference, programNames, samePicture,
+  scriptedRun, sourceDir } from './harness.mjs';
 
 // At each `shot` of `script`, performed with the browser's mouse, the
 // canvas is the picture that the scripted run of it writes there.
@@ -115,7 +115,7 @@ if (group === 'double') {
     // perform() makes the second press the double-click time and a margin after the first.
     const slow = 'down 57 15\nup 57 15\ndown 57 15\nup 57 15\npass 2\nshot slow.png\n';
     const twice = await expectSame(program, slow, 'fill-slow');
-    assert.notEqual(pictureDifference('fill-both', once.shots['quick.png'], twice.shots['slow.png']), null,
+    assert.ok(!samePicture(once.shots['quick.png'], twice.shots['slow.png']),
       'fill switched once and twice look different');
   });
 

@@ -367,10 +367,8 @@ export class ProgramPage {
 
 // ---- pictures -----------------------------------------------------------------
 
-// Null when the two pictures are the same, else what differs: the first
-// pixel that does, and how many. The canvas's picture is written to
-// BGI_WEB_OUT/LABEL.png and the expected one beside it.
-export function pictureDifference(label, actual, expected) {
+// The first differing pixel's byte offset in rgb and how many pixels differ.
+function compare(actual, expected) {
   let first = -1, count = 0;
   for (let i = 0; i < expected.rgb.length; i += 3) {
     if (actual.rgb[i] !== expected.rgb[i] || actual.rgb[i + 1] !== expected.rgb[i + 1] ||
@@ -379,6 +377,19 @@ export function pictureDifference(label, actual, expected) {
       ++count;
     }
   }
+  return { first, count };
+}
+
+// Whether two pictures are the same, for a test that wants them to differ:
+// nothing is written, since their difference is no failure.
+export const samePicture = (a, b) => compare(a, b).count === 0;
+
+// Null when the two pictures are the same, else what differs: the first
+// pixel that does, and how many. The canvas's picture is written to
+// BGI_WEB_OUT/LABEL.png and the expected one beside it: that folder holds
+// only the pictures of failures.
+export function pictureDifference(label, actual, expected) {
+  const { first, count } = compare(actual, expected);
   if (count === 0) return null;
   const out = process.env.BGI_WEB_OUT || os.tmpdir();
   fs.mkdirSync(out, { recursive: true });

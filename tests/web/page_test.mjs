@@ -24,6 +24,7 @@
 // that goes through the programs has a subtest for each, named after it.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
@@ -176,8 +177,9 @@ if (group === 'screen') {
         const state = await panelState(program.page);
         assert.ok(state.atTop, `${label}: the scene's first line at the panel's top`);
         if (width === 1366 && name === 'surface_view') {
-          // The picture of the first screen, for a person to look at.
-          const out = process.env.BGI_WEB_OUT || '/tmp';
+          // The picture of the first screen, for a person to look at: beside
+          // the failures' folder, not in it.
+          const out = process.env.BGI_WEB_OUT ? path.dirname(process.env.BGI_WEB_OUT) : os.tmpdir();
           fs.mkdirSync(out, { recursive: true });
           await program.page.screenshot({ path: path.join(out, 'first-screen-1366x657.png') });
         }
