@@ -113,9 +113,16 @@
     return true;
   }
 
-  // "#FILE:LINE" as [FILE, LINE], or null.
+  // "#FILE:LINE" as [FILE, LINE], or null (a malformed escape too: an
+  // address typed by hand may hold one).
   function place(hash) {
-    const m = /^#(.+):(\d+)$/.exec(decodeURIComponent(hash));
+    let text;
+    try {
+      text = decodeURIComponent(hash);
+    } catch {
+      return null;
+    }
+    const m = /^#(.+):(\d+)$/.exec(text);
     return m ? [m[1], Number(m[2])] : null;
   }
 

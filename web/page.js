@@ -45,6 +45,12 @@
   const WM_MOUSEMOVE = 512, WM_LBUTTONDOWN = 513, WM_LBUTTONUP = 514, WM_LBUTTONDBLCLK = 515;
   const KEY = 1, CLOSE = 2;  // the messages of a key that ends the program and of a script's `close`
 
+  // What a script, from a link or a file, may be: the module's memory is
+  // fixed (32 MB), and the reader keeps every line of a script as it plays
+  // it, so a larger one would stop the program. A session the page records
+  // stays under it (Recording), so that every one it saved reopens.
+  const scriptLimit = { lines: 100000, bytes: 2 * 1024 * 1024, words: '100,000 lines or 2 MB' };
+
   // The run in progress (see Run), or null before the first one starts.
   let run = null;
 
@@ -112,7 +118,9 @@
 
   // The keys that end a program in its window besides those that type a
   // character: the cursor block, F1-F9 and the keypad's centre key (Clear).
-  const namedKeys = new Set(['Enter', 'Escape', 'Backspace', 'Tab', 'PageUp', 'PageDown', 'End', 'Home',
+  // Tab is not among them: on a page it moves the focus, running or paused,
+  // and a keyboard user's first Tab must not lose the session.
+  const namedKeys = new Set(['Enter', 'Escape', 'Backspace', 'PageUp', 'PageDown', 'End', 'Home',
     'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Insert', 'Delete', 'Clear',
     'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9']);
 
@@ -229,6 +237,7 @@
     // and while the run is paused, until it goes on.
     async nextPoll(rest) {
       this.record.poll();
+      if (this.record.full && this === run && !saveButton.disabled) recordingFull();
       if (rest) {
         this.resting = true;
         while (this.messages.length === 0 && this === run && !this.ended) {
@@ -269,6 +278,8 @@
       this.current = [];  // the messages of the call in progress
       this.lastAt = 1;    // the call whose messages were written last (1 before any)
       this.ended = false;
+      this.bytes = 0;     // of the lines, each with its newline
+      this.full = false;  // too long to be kept as a script any more
     }
 
     poll() {
@@ -289,10 +300,20 @@
     }
 
     // The messages of the call in progress, after the passes before them.
+    // A recording that would grow past what a script may be stops, whole
+    // up to there (`full`): what the page saves always reopens. The room
+    // kept is for the heading and the last `pass` line.
     flush() {
-      if (this.current.length === 0) return;
-      this.lines.push(...this.passes(), ...this.current);
+      if (this.current.length === 0 || this.full) return;
+      const added = [...this.passes(), ...this.current];
+      const bytes = added.reduce((sum, line) => sum + line.length + 1, 0);
       this.current = [];
+      if (this.lines.length + added.length + 3 > scriptLimit.lines || this.bytes + bytes + 200 > scriptLimit.bytes) {
+        this.full = true;
+        return;
+      }
+      this.lines.push(...added);
+      this.bytes += bytes;
       this.lastAt = this.polls;
     }
 
@@ -316,11 +337,20 @@
   function running() {
     endButton.disabled = false;
     pauseButton.disabled = false;
-    saveButton.disabled = false;
-    linkButton.disabled = false;
+    saveButton.disabled = run.record.full;
+    linkButton.disabled = run.record.full;
     if (run.notice) say(run.notice);
     else if (run.playing) say(`Playing ${run.script.name} ...`);
     else say(status.dataset.mouse);
+  }
+
+  // The session has grown past what a script may be: it is no longer kept.
+  function recordingFull() {
+    saveButton.disabled = true;
+    linkButton.disabled = true;
+    run.notice = `This session has grown past ${scriptLimit.words}, more than a page can play: it is no longer ` +
+      'kept, and Save script and Copy link are off until the program starts again.';
+    say(run.notice);
   }
 
   function stopped(...parts) {
@@ -397,6 +427,9 @@
     slider.max = String(pass.calls.length);
     stepping.hidden = false;
     stepTo(pass.calls.length);
+    say('Paused: the canvas shows the last pass whole. The arrows at the canvas (or the slider) show it call by ' +
+      'call, with Shift a part at a time, Home and End either end; from the end, the right arrow starts it over. ' +
+      'Go on runs the program on.');
   }
 
   function leaveStepping() {
@@ -413,6 +446,7 @@
     // The canvas shows the pass's whole picture again, as it did.
     if (run.program && !run.ended) showPrefix(Number(slider.max));
     if (run.resume) run.resume();
+    if (run.drawn && !run.ended) running();
   }
 
   pauseButton.addEventListener('click', () => {
@@ -476,7 +510,10 @@
     const k = Number(slider.value);
     const part = partOf(k);
     let to = null;
-    if (e.key === 'ArrowRight') to = e.shiftKey ? (part + 1 < pass.parts.length ? pass.parts[part + 1].from + 1 : pass.calls.length) : k + 1;
+    // At the end of the pass the right arrow starts it over, as Play does,
+    // rather than do nothing where a pause leaves the slider.
+    if (e.key === 'ArrowRight' && k === pass.calls.length) to = e.shiftKey && pass.parts.length ? pass.parts[0].from + 1 : 1;
+    else if (e.key === 'ArrowRight') to = e.shiftKey ? (part + 1 < pass.parts.length ? pass.parts[part + 1].from + 1 : pass.calls.length) : k + 1;
     else if (e.key === 'ArrowLeft') to = e.shiftKey ? (part > 0 ? pass.parts[part - 1].from + 1 : 0) : k - 1;
     else if (e.key === 'Home') to = 0;
     else if (e.key === 'End') to = pass.calls.length;
@@ -536,10 +573,27 @@
   openInput.addEventListener('change', async () => {
     const file = openInput.files[0];
     if (!file) return;
-    const text = await file.text();
     openInput.value = '';
+    const text = file.size > scriptLimit.bytes ? null : await file.text();
+    const why = text === null ? `it is larger than ${scriptLimit.words}` : tooLarge(text);
+    if (why) {
+      // The run goes on as it was; only the line says what was refused.
+      say(`${file.name} cannot be played: ${why}, more than a page can play.`);
+      return;
+    }
     start({ text, name: file.name });
   });
+
+  // Why the text is too large to be a script, or null.
+  function tooLarge(text) {
+    if (text.length > scriptLimit.bytes || new Blob([text]).size > scriptLimit.bytes)
+      return `it is larger than ${scriptLimit.words}`;
+    let lines = 1;
+    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+      if (++lines > scriptLimit.lines + 1) return `it has more than ${scriptLimit.words}`;
+    }
+    return null;
+  }
 
   // Text to bytes to deflate to base64url, and back: the browser's own
   // CompressionStream; no library.
@@ -551,23 +605,73 @@
     return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
   }
 
+  // The packed text, inflated a piece at a time and given up as soon as it
+  // grows past what a script may be: a small link can inflate to gigabytes.
   async function unpack(packed) {
     if (!/^[A-Za-z0-9_-]+$/.test(packed)) throw new Error('it is not base64url');
-    const binary = atob(packed.replaceAll('-', '+').replaceAll('_', '/'));
+    let binary;
+    try {
+      binary = atob(packed.replaceAll('-', '+').replaceAll('_', '/'));
+    } catch {
+      throw new Error('it is not base64url');
+    }
     const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-    return new TextDecoder('utf-8', { fatal: true }).decode(await new Response(stream).arrayBuffer());
+    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const pieces = [];
+    let size = 0;
+    for (;;) {
+      let piece;
+      try {
+        piece = await reader.read();
+      } catch {
+        throw new Error('its bytes are not deflate data');
+      }
+      if (piece.done) break;
+      size += piece.value.length;
+      if (size > scriptLimit.bytes) {
+        reader.cancel().catch(() => {});
+        throw new Error(`it inflates to more than ${scriptLimit.words}`);
+      }
+      pieces.push(piece.value);
+    }
+    try {
+      return new TextDecoder('utf-8', { fatal: true }).decode(await new Blob(pieces).arrayBuffer());
+    } catch {
+      throw new Error('it is not UTF-8 text');
+    }
+  }
+
+  const linkSaid = document.getElementById('link-said');
+  let linkSaidTimer = null;
+
+  function sayOfLink(text) {
+    linkSaid.textContent = text;
+    clearTimeout(linkSaidTimer);
+    linkSaidTimer = setTimeout(() => { linkSaid.textContent = ''; }, 4000);
   }
 
   linkButton.addEventListener('click', async () => {
     const address = `${location.origin}${location.pathname}#script=${await pack(run.record.text())}`;
     shareLink.value = address;
     shareLink.hidden = false;
+    shareLink.focus();
     shareLink.select();
-    // Where the browser allows it, the link is on the clipboard too.
+    // Where the browser allows it, the link is on the clipboard too; where
+    // not, the field holds it, selected, for copying by hand.
     try {
       await navigator.clipboard.writeText(address);
-    } catch { /* the field holds it, selected, for copying by hand */ }
+      sayOfLink('Link copied: pasting it into the address bar plays this session.');
+    } catch {
+      sayOfLink('The browser kept the clipboard: the link is selected in the field, to copy by hand.');
+    }
+  });
+
+  // The field closes when it is left or on Escape, and so covers nothing.
+  shareLink.addEventListener('blur', () => { shareLink.hidden = true; });
+  shareLink.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape') return;
+    shareLink.hidden = true;
+    linkButton.focus();
   });
 
   // The script an address of this page carries (#script=...), or null; a
@@ -577,7 +681,10 @@
     const m = /^#script=(.*)$/.exec(location.hash);
     if (!m) return null;
     try {
-      return { text: await unpack(m[1]), name: 'the link' };
+      const text = await unpack(m[1]);
+      const why = tooLarge(text);
+      if (why) throw new Error(`${why}, more than a page can play`);
+      return { text, name: 'the link' };
     } catch (error) {
       return { refused: `This page's link holds no script that can be read (${error.message || error}).` };
     }
@@ -641,6 +748,16 @@
 
   // For the page's tests and measurements: the run in progress.
   Object.defineProperty(window, 'bgiRun', { get: () => run });
+
+  // A new #script= typed into the address of the open page plays it, as
+  // opening that address would.
+  window.addEventListener('hashchange', () => {
+    if (!location.hash.startsWith('#script=')) return;
+    scriptOfAddress().then((script) => {
+      start(script.text !== undefined ? script : null);
+      if (script.refused) run.notice = script.refused;
+    });
+  });
 
   if (location.protocol === 'file:') {
     const command = document.createElement('code');

@@ -176,7 +176,7 @@ if (group === 'keys') {
       await program.passes(1);
       assert.equal(await program.status(), running, `${key} does not end it`);
     }
-    for (const key of ['a', 'Shift+A', '7', 'Space', 'Enter', 'Escape', 'Backspace', 'Tab', 'ArrowLeft', 'ArrowDown',
+    for (const key of ['a', 'Shift+A', '7', 'Space', 'Enter', 'Escape', 'Backspace', 'ArrowLeft', 'ArrowDown',
       'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete', 'F1', 'F5', 'F9', 'Numpad5', 'NumpadAdd', 'Clear']) {
       const keys = key.split('+');
       for (const k of keys) await program.page.keyboard.down(k);

@@ -148,6 +148,32 @@ if (group === 'keys') {
     await page.waitForFunction(() => bgiRun.ended);
     assert.match(await program.status(), /^bezier_edit has ended\./);
   });
+
+  test('Tab and Shift+Tab at the canvas move the focus, running or paused, and never reach the program', async () => {
+    const program = await open('surface_view');
+    const { page } = program;
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    for (const paused of [false, true]) {
+      if (paused) {
+        await page.click('#pause');
+        await page.waitForFunction(() => bgiRun.paused);
+      }
+      for (const key of ['Tab', 'Shift+Tab']) {
+        const label = `${key}${paused ? ', paused' : ''}`;
+        await page.focus('#canvas');
+        const sent = await page.evaluate(() => bgiRun.sent);
+        const keys = key.split('+');
+        for (const k of keys) await page.keyboard.down(k);
+        for (const k of keys.reverse()) await page.keyboard.up(k);
+        await sleep(100);
+        assert.notEqual(await focused(), 'canvas', `${label}: the focus moved on`);
+        assert.equal(await page.evaluate(() => bgiRun.sent), sent, `${label}: no message reached the program`);
+        assert.ok(await running(program), `${label}: the program runs on`);
+      }
+    }
+    assert.match(await page.$eval('.note', (e) => e.textContent), /Tab and Shift\+Tab move the focus/);
+    assert.deepEqual(program.errors, []);
+  });
 }
 
 if (group === 'screen') {
