@@ -169,6 +169,23 @@
     });
   }
 
+  // Where the program marks a box of its menu as on (a white square inside
+  // it: a switch, or the mode a drag is in), its button is pressed, read
+  // from the program's own drawing calls once the picture has settled. A
+  // menu that marks nothing (bspline_edit's) leaves its buttons plain.
+  const menuButtons = legend ? [...legend.querySelectorAll('button[data-x]')] : [];
+  const WHITE = 15;
+
+  function showMenuState(r) {
+    if (menuButtons.length === 0 || !r.program) return;
+    const calls = JSON.parse(r.program.UTF8ToString(r.program._bgi_pass_json()));
+    const marks = calls.filter((c) => c.name === 'rectangle' && c.colour === WHITE);
+    const centred = (c, x, y) => (c.args[0] + c.args[2]) >> 1 === x && (c.args[1] + c.args[3]) >> 1 === y;
+    const on = menuButtons.map((b) => marks.some((c) => centred(c, Number(b.dataset.x), Number(b.dataset.y))));
+    if (!on.some(Boolean) && !menuButtons[0].hasAttribute('aria-pressed')) return;
+    for (const [i, b] of menuButtons.entries()) b.setAttribute('aria-pressed', String(on[i]));
+  }
+
   // ---- output --------------------------------------------------------------
 
   // What the program writes, a line at a time, as a terminal shows it:
@@ -239,6 +256,7 @@
       this.record.poll();
       if (this.record.full && this === run && !saveButton.disabled) recordingFull();
       if (rest) {
+        if (this === run) showMenuState(this);
         this.resting = true;
         while (this.messages.length === 0 && this === run && !this.ended) {
           await new Promise((resolve) => { this.wake = resolve; });
