@@ -51,6 +51,14 @@ async function open(name, viewport = { width: 1400, height: 900 }, hash = '') {
 
 const running = (program) => program.page.evaluate(() => !bgiRun.ended);
 
+// A click on the code where the reader sees it: a click on the element
+// (page.click) would first scroll it whole into view, and the page with it.
+async function clickCode(page) {
+  const box = await page.$eval('#code [role=tabpanel]:not([hidden]) pre', (e) => e.getBoundingClientRect().toJSON());
+  const height = await page.evaluate(() => innerHeight);
+  await page.mouse.click(box.left + 80, Math.min(box.top + 40, (box.top + height) / 2));
+}
+
 // The panel's open file, its scroll, the marked line and the focused element.
 function panelState(page) {
   return page.evaluate(() => {
@@ -75,9 +83,9 @@ if (group === 'keys') {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas', 'the canvas has the keys at the start');
 
     // A click on the code, then the keys a reader scrolls with.
-    await page.click('#code [role=tabpanel]:not([hidden]) pre code');
+    await clickCode(page);
     const before = await panelState(page);
-    for (const key of ['ArrowDown', 'ArrowDown', 'PageDown', 'Space']) await page.keyboard.press(key);
+    for (const key of ['ArrowDown', 'ArrowDown', 'PageDown', ' ']) await page.keyboard.press(key);
     // The browser scrolls smoothly: the code moves over a few frames.
     await page.waitForFunction((top) =>
       document.querySelector('#code [role=tabpanel]:not([hidden]) pre').scrollTop > top, { timeout: 5000 },
@@ -109,7 +117,7 @@ if (group === 'keys') {
     // bspline_edit's page is a little taller than a 1366 x 657 window.
     const program = await open('bspline_edit', { width: 1366, height: 657 });
     const { page } = program;
-    await page.click('#code [role=tabpanel]:not([hidden]) pre code');
+    await clickCode(page);
     for (let i = 0; i < 6; ++i) await page.keyboard.press('PageDown');
     // At its end (the browser scrolls smoothly, over a few frames), then on.
     await page.waitForFunction(() => {
@@ -261,7 +269,7 @@ if (group === 'legend') {
     await program.page.focus('#legend button[data-x="43"]');
     await program.page.keyboard.press('Enter');
     await program.page.focus('#legend button[data-x="57"]');
-    await program.page.keyboard.press('Space');
+    await program.page.keyboard.press(' ');
     program.sent = 6;
     await program.passes(2);
     const keys = scriptedRun('surface_view', 'down 57 15\nup 57 15\ndown 43 15\nup 43 15\ndown 57 15\nup 57 15\n' +

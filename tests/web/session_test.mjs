@@ -68,16 +68,16 @@ const gestures = {
 
 if (group === 'save') {
   test('"Save script" downloads NAME.script, whose native run with a shot ends on the canvas', async () => {
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-saved-'));
+    const { downloads } = site;
     for (const name of Object.keys(demoFolders)) {
       const program = await ProgramPage.open(site, name, { viewport: { width: 1400, height: 900 } });
-      const cdp = await program.page.createCDPSession();
-      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
       await program.perform(performable(gestures[name]), null, { quick: name === 'bspline_edit' });
       await program.passes(3);
       await program.page.click('#save-script');
       const file = path.join(downloads, `${name}.script`);
-      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+      // Written whole: firefox first leaves an empty file there, and writes a .part beside it.
+      const written = () => fs.existsSync(file) && fs.statSync(file).size > 0 && !fs.existsSync(`${file}.part`);
+      for (let i = 0; i < 100 && !written(); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
       const saved = fs.readFileSync(file, 'utf8');
       fs.rmSync(file);
       if (name === 'bspline_edit') assert.match(saved, /^dblclick 400 200$/m, 'the double-click as the page took it');
