@@ -19,18 +19,24 @@
 //                                Policy, and works with it, no violation
 //   node page_test.mjs rest      a page left alone draws no pass; the next
 //                                gesture gives the scripted run's picture
+//   node page_test.mjs paused    a pause on the first screen of a projector,
+//                                said in #status; a phone's width
+//   node page_test.mjs limits    links and files too large, or not scripts,
+//                                refused in words; a link typed in; Copy link
 //
 // Each group starts its own browser; ctest runs them side by side.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import test, { after } from 'node:test';
 
 import { ProgramPage, openBrowser, performable, pictureDifference, scriptedRun, sourceDir } from './harness.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe', 'csp', 'rest'];
+const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe', 'csp', 'rest', 'paused', 'limits'];
 const [group] = process.argv.slice(2);
 if (!groups.includes(group))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
@@ -277,6 +283,26 @@ if (group === 'legend') {
     assert.equal(pictureDifference('legend-keys', await program.picture(), keys.shots['keys.png']), null);
     assert.ok(await running(program), 'Enter and Space on a button are no keys of the program');
   });
+
+  test("the legend's buttons are pressed as the program marks its boxes, whatever pressed them", async () => {
+    const program = await open('surface_view');
+    const { page } = program;
+    const pressed = (want) => page.waitForFunction((w) => JSON.stringify([...document.querySelectorAll(
+      '#legend button')].map((b) => b.getAttribute('aria-pressed'))) === w, { timeout: 5000 }, JSON.stringify(want))
+      .then(() => true, () => false);
+    // Shift, scale, rotate (one of them), then fill, perspective, edges: at
+    // the start the program drags to shift and draws the edges only.
+    assert.ok(await pressed(['true', 'false', 'false', 'false', 'false', 'true']), 'at the start');
+    // Presses on the canvas's boxes, not the buttons: fill on, rotate.
+    await program.perform(performable('down 57 15\nup 57 15\npass\ndown 43 15\nup 43 15\npass 2\n'));
+    assert.ok(await pressed(['false', 'false', 'true', 'true', 'false', 'true']), 'after fill and rotate on the canvas');
+    // The button's look follows: the pressed fill button is not the plain one.
+    const look = await page.$$eval('#legend button', (bs) => bs.map((b) => getComputedStyle(b).backgroundColor));
+    assert.notEqual(look[3], look[4], 'fill on and perspective off look different');
+    const bspline = await open('bspline_edit');
+    assert.equal(await bspline.page.$$eval('#legend button[aria-pressed]', (bs) => bs.length), 0,
+      'a menu that marks no box has no pressed state');
+  });
 }
 
 if (group === 'links') {
@@ -444,5 +470,166 @@ if (group === 'rest') {
     const after = await program.page.evaluate(() => [bgiRun.passes, bgiRun.shown]);
     assert.ok(after[0] > passes, 'the move ran a pass');
     assert.equal(after[1], shown, 'the same picture was not put again');
+  });
+}
+
+if (group === 'paused') {
+  test('paused at 1024 x 768, the canvas (480 px wide at least), the slider and the call are on the first screen', async () => {
+    for (const name of ['surface_view', 'bspline_edit', 'bezier_surface']) {
+      const program = await open(name, { width: 1024, height: 768 });
+      const { page } = program;
+      await page.click('#pause');
+      await page.waitForFunction(() => bgiRun.paused);
+      const view = await page.evaluate(() => ({ width: innerWidth, height: innerHeight, scrollY }));
+      for (const selector of ['#canvas', '#step', '#call', '#status']) {
+        const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+        assert.ok(box.top >= 0 && box.bottom <= view.height && box.right <= view.width,
+          `${name}: ${selector} on the first screen (${JSON.stringify(box)})`);
+      }
+      const canvas = await page.$eval('#canvas', (e) => e.getBoundingClientRect().toJSON());
+      assert.ok(canvas.width >= 480 && Math.abs(canvas.width * 3 - canvas.height * 4) < 4, `${name}: ${canvas.width} wide`);
+      assert.equal(view.scrollY, 0);
+
+      // Said: paused, what the arrows and the slider do, how to go on.
+      const said = await program.status();
+      for (const words of [/^Paused/, /arrows/, /slider/, /Go on/]) assert.match(said, words, `${name}: #status`);
+      // From the end, where the pause leaves the slider, the right arrow
+      // starts the pass over.
+      const calls = Number(await page.$eval('#step', (e) => e.max));
+      assert.equal(Number(await page.$eval('#step', (e) => e.value)), calls);
+      await page.focus('#canvas');
+      await page.keyboard.press('ArrowRight');
+      assert.equal(Number(await page.$eval('#step', (e) => e.value)), 1, `${name}: the first call`);
+      // Going on says what the mouse does again.
+      await page.click('#pause');
+      assert.doesNotMatch(await program.status(), /Paused/);
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    }
+  });
+
+  test('on a phone (390 x 844) the page, paused or not, scrolls no way but down', async () => {
+    for (const name of ['surface_view', 'bezier_edit']) {
+      const program = await open(name, { width: 390, height: 844 });
+      const { page } = program;
+      const wide = () => page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(await wide() <= 390, `${name}: ${await wide()} px wide`);
+      await page.click('#pause');
+      await page.waitForFunction(() => bgiRun.paused);
+      assert.ok(await wide() <= 390, `${name}, paused: ${await wide()} px wide`);
+      await page.close();
+    }
+  });
+}
+
+if (group === 'limits') {
+  const pack = (text) => zlib.deflateRawSync(Buffer.from(text)).toString('base64url');
+  const moves = (n) => Array.from({ length: n }, (_, i) => (i % 2 ? `move ${i % 800} 300` : 'pass')).join('\n') + '\n';
+
+  // Opens NAME.html with a hash; resolves to the program, started.
+  async function openWith(hash) {
+    const page = await site.browser.newPage();
+    const program = new ProgramPage(page, 'bezier_edit');
+    page.on('pageerror', (error) => program.errors.push(error.message));
+    await page.goto(`${site.url}bezier_edit.html${hash}`);
+    await program.waitForStart();
+    await program.passes(2);
+    return program;
+  }
+
+  test('a link that holds no script it can play is said in #status, and the program starts as usual', async () => {
+    // A link of 50 kB that inflates to 50 MB, one just over the line count,
+    // bytes that are not deflate data, text that is not UTF-8.
+    const cases = [
+      ['#script=' + pack('#'.repeat(50 * 1024 * 1024)), /inflates to more than 100,000 lines or 2 MB/],
+      ['#script=' + pack(moves(100002)), /has more than 100,000 lines/],
+      ['#script=' + Buffer.from('not deflate data at all').toString('base64url'), /its bytes are not deflate data/],
+      ['#script=' + pack(Buffer.from([0xff, 0xfe, 0x0a])), /not UTF-8/],
+      ['#script=a+b', /not base64url/],
+    ];
+    for (const [hash, said] of cases) {
+      const program = await openWith(hash);
+      const status = await program.status();
+      assert.match(status, /^This page's link holds no script that can be read/, hash.slice(0, 40));
+      assert.match(status, said);
+      assert.doesNotMatch(status, /fetch/i);
+      assert.ok(await running(program), 'the program runs, as if opened without the link');
+      assert.equal(await program.page.evaluate(() => bgiRun.playing), false);
+      assert.deepEqual(program.errors, []);
+      await program.page.close();
+    }
+  });
+
+  test('a link of 100,000 lines, as large as may be, plays without stopping the program', async () => {
+    const program = await openWith('#script=' + pack(moves(99999)));
+    assert.match(await program.status(), /^Playing the link/);
+    assert.ok(await running(program));
+    await program.page.close();
+  });
+
+  test('a file too large to play is refused in #status; the run goes on', async () => {
+    const program = await open('bezier_edit');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-large-'));
+    try {
+      for (const [file, text, said] of [['long.script', moves(100002), /more than 100,000 lines/],
+        ['big.script', `# ${'x'.repeat(2 * 1024 * 1024)}\n`, /larger than 100,000 lines or 2 MB/]]) {
+        fs.writeFileSync(path.join(dir, file), text);
+        const input = await program.page.$('#open-script');
+        await input.uploadFile(path.join(dir, file));
+        await program.page.waitForFunction(() => /cannot be played/.test(document.getElementById('status').textContent));
+        assert.match(await program.status(), said);
+        assert.match(await program.status(), new RegExp(`^${file.replace('.', '\\.')} cannot be played`));
+        assert.ok(await running(program));
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+    assert.deepEqual(program.errors, []);
+  });
+
+  test('a session grown past what a script may hold is no longer kept: nothing unplayable is saved', async () => {
+    const program = await open('bezier_edit');
+    const { page } = program;
+    // 100,000 messages' worth, sent straight as the pointer would.
+    await page.evaluate(() => {
+      for (let i = 0; i < 50001; ++i) bgiRun.send(512, i % 800, 300);
+      for (let i = 0; i < 50001; ++i) bgiRun.delivered(512, i % 800, 300);
+      bgiRun.record.poll();
+    });
+    await page.waitForFunction(() => document.getElementById('save-script').disabled);
+    assert.match(await program.status(), /no longer kept/);
+    assert.ok(await page.$eval('#copy-link', (b) => b.disabled));
+    const kept = await page.evaluate(() => bgiRun.record.text().split('\n').length);
+    assert.ok(kept <= 100000, `${kept} lines kept`);
+    assert.deepEqual(program.errors, []);
+  });
+
+  test('a malformed escape in the address leaves the code panel whole; a #script= typed in plays', async () => {
+    for (const hash of ['#%', '#%E0%A4%A', '#%zz:12']) {
+      const program = await open('surface_view', undefined, hash);
+      assert.deepEqual(program.errors, [], hash);
+      const state = await panelState(program.page);
+      assert.ok(state.line > 0, `${hash}: the panel is open on the scene, a tab shown`);
+      await program.page.close();
+    }
+    const program = await open('bezier_edit');
+    await program.page.evaluate((packed) => { location.hash = `#script=${packed}`; }, pack('down 100 200\nmove 160 150\nup 160 150\npass\n'));
+    await program.page.waitForFunction(() => bgiRun.script && bgiRun.script.name === 'the link');
+    await program.waitForStart();
+    assert.deepEqual(program.errors, []);
+  });
+
+  test('Copy link says that it copied, or that the field holds it, and pushes nothing down', async () => {
+    const program = await open('bezier_edit');
+    const { page } = program;
+    await program.passes(2);
+    const before = await page.$eval('#canvas', (e) => e.getBoundingClientRect().top);
+    await page.click('#copy-link');
+    await page.waitForFunction(() => document.getElementById('link-said').textContent !== '');
+    assert.match(await page.$eval('#link-said', (e) => e.textContent), /^(Link copied|The browser kept the clipboard)/);
+    assert.equal(await page.$eval('#share-link', (e) => e.hidden), false);
+    assert.match(await page.$eval('#share-link', (e) => e.value), /#script=/);
+    assert.equal(await page.$eval('#canvas', (e) => e.getBoundingClientRect().top), before, 'the canvas stays');
+    assert.deepEqual(program.errors, []);
   });
 }
