@@ -75,8 +75,15 @@ function panelState(page) {
       path: file.dataset.path,
       scrollTop: pre.scrollTop,
       line: at ? Number(at.dataset.line) : null,
-      // The marked line at the top of the file's view (within half a line).
-      atTop: at ? Math.abs(at.offsetTop - pre.querySelector('.lines').offsetTop - pre.scrollTop) < at.offsetHeight / 2 : false,
+      // The marked line at the top of the file's view (within half a line),
+      // or as near it as the file's end allows: its last line at the bottom.
+      atTop: at ? Math.abs(at.offsetTop - pre.querySelector('.lines a').offsetTop - pre.scrollTop) < at.offsetHeight / 2 ||
+        (pre.scrollTop >= pre.scrollHeight - pre.clientHeight - 1 && at.offsetTop >= pre.scrollTop) : false,
+      // Long lines wrapped, not cut at the right edge.
+      sideways: pre.scrollWidth > pre.clientWidth,
+      // No blank below the file's end.
+      filled: pre.scrollHeight <= pre.clientHeight ||
+        pre.querySelector('.line:last-child').getBoundingClientRect().bottom >= pre.getBoundingClientRect().bottom - 2 * 18,
       focused: document.activeElement.id || document.activeElement.tagName,
     };
   });
@@ -90,6 +97,8 @@ if (group === 'keys') {
 
     // A click on the code, then the keys a reader scrolls with.
     await clickCode(page);
+    // From the file's top: the scene's lines may be at its end.
+    await page.$eval('#code [role=tabpanel]:not([hidden]) pre', (pre) => { pre.scrollTop = 0; });
     const before = await panelState(page);
     for (const key of ['ArrowDown', 'ArrowDown', 'PageDown', ' ']) await page.keyboard.press(key);
     // The browser scrolls smoothly: the code moves over a few frames.
@@ -212,6 +221,8 @@ if (group === 'screen') {
         // The scene's function: its first line at the top of the panel.
         const state = await panelState(program.page);
         assert.ok(state.atTop, `${label}: the scene's first line at the panel's top`);
+        assert.ok(state.filled, `${label}: the file fills the panel to its end`);
+        assert.ok(!state.sideways, `${label}: no sideways scroll in ${state.path}`);
         if (width === 1366 && name === 'surface_view') {
           // The picture of the first screen, for a person to look at.
           const out = process.env.BGI_WEB_OUT || '/tmp';
