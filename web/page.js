@@ -16,9 +16,10 @@
 // with each call in words, its line lit in the code and the pass's parts.
 //
 // The canvas is the window: it takes the keyboard focus, and keys reach the
-// program only while it has it. Everywhere else on the page a key does what
-// the browser does with it (scrolls the code, moves the focus, presses a
-// button).
+// program only while it has it, Tab and Shift+Tab never (they move the focus
+// on). Everywhere else on the page a key does what the browser does with it
+// (scrolls the code, moves the focus, presses a button). A script from a link
+// or a file is bounded (scriptLimit), and so is what the page records.
 //
 // Sections: where a pointer is - mouse and touch - keys - the legend -
 // output - runs - stepping through a pass - the session as a script - start.
@@ -174,12 +175,11 @@
   // from the program's own drawing calls once the picture has settled. A
   // menu that marks nothing (bspline_edit's) leaves its buttons plain.
   const menuButtons = legend ? [...legend.querySelectorAll('button[data-x]')] : [];
-  const WHITE = 15;
 
   function showMenuState(r) {
     if (menuButtons.length === 0 || !r.program) return;
     const calls = JSON.parse(r.program.UTF8ToString(r.program._bgi_pass_json()));
-    const marks = calls.filter((c) => c.name === 'rectangle' && c.colour === WHITE);
+    const marks = calls.filter((c) => c.name === 'rectangle' && c.colour === colourNames.indexOf('WHITE'));
     const centred = (c, x, y) => (c.args[0] + c.args[2]) >> 1 === x && (c.args[1] + c.args[3]) >> 1 === y;
     const on = menuButtons.map((b) => marks.some((c) => centred(c, Number(b.dataset.x), Number(b.dataset.y))));
     if (!on.some(Boolean) && !menuButtons[0].hasAttribute('aria-pressed')) return;
