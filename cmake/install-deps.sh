@@ -10,12 +10,12 @@ for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 # With `web`, also what the browser build and its tests need (make web):
-# Debian's emscripten and chromium, without the desktop services they
-# recommend, and node with npm (a node installed otherwise, with its own
-# npm, serves as well).
+# Debian's emscripten, chromium and firefox-esr (the tests run in both
+# browsers), without the desktop services they recommend, and node with npm
+# (a node installed otherwise, with its own npm, serves as well).
 web=""
 if [ "$1" = web ]; then
-    for p in emscripten chromium; do
+    for p in emscripten chromium firefox-esr; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web="$web $p"
     done
     command -v node >/dev/null || web="$web nodejs"

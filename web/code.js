@@ -44,6 +44,7 @@
     prepared.add(file);
     const code = file.querySelector('code');
     Prism.highlightElement(code);
+    splitLines(code);
     linkLines(file);
     if (meanings.size) markNames(code);
   }
@@ -84,19 +85,52 @@
     gutter.replaceChildren(...links);
   }
 
+  // The highlighted code as one element a line (.line, its newline kept at
+  // its end, so that the text is the file's), each token cut at the line
+  // ends it spans: a long line wraps in its own row, beside its number
+  // (code.css), and the panel needs no sideways scroll.
+  function splitLines(code) {
+    const lines = [];
+    let line = null;
+    const walk = document.createTreeWalker(code, NodeFilter.SHOW_TEXT);
+    for (let text = walk.nextNode(); text; text = walk.nextNode()) {
+      const tokens = [];
+      for (let e = text.parentElement; e !== code; e = e.parentElement) tokens.unshift(e);
+      for (const [i, piece] of text.data.split('\n').entries()) {
+        if (i > 0) line.append('\n');
+        if (line === null || i > 0) {
+          line = document.createElement('span');
+          line.className = 'line';
+          lines.push(line);
+        }
+        if (piece === '') continue;
+        let inner = document.createTextNode(piece);
+        for (const token of tokens.toReversed()) {
+          const copy = token.cloneNode(false);
+          copy.append(inner);
+          inner = copy;
+        }
+        line.append(inner);
+      }
+    }
+    // The file's last newline opens no line of its own.
+    if (lines.length > 1 && lines.at(-1).childNodes.length === 0) lines.pop();
+    code.replaceChildren(...lines);
+  }
+
   // Shows `line` of the file at `path` at the top of its view (or, with
   // `inView`, a third of the way down, with the lines that lead to it) and
-  // marks it; false when there is no such file or line.
+  // marks it; false when there is no such file or line. Near the file's
+  // end, its last line stays at the bottom of the view: no blank below it.
   function goTo(path, line, inView = false) {
     const file = files.find((f) => f.dataset.path === path);
     const count = file ? lineCount(file) : 0;
     if (!Number.isInteger(line) || line < 1 || line > count) return false;
     show(file);
     const pre = file.querySelector('pre');
-    const numbers = pre.querySelector('.lines');
-    // Every line is as high as the gutter's lines.
-    const height = numbers.getBoundingClientRect().height / count;
-    const top = numbers.offsetTop + (line - 1) * height;
+    // A line's row is as high as its number's link (a long line wraps).
+    const numbers = pre.querySelectorAll('.lines a');
+    const top = numbers[line - 1].offsetTop, height = numbers[line - 1].offsetHeight;
     let at = pre.querySelector('.at');
     if (!at) {
       at = document.createElement('span');
@@ -108,14 +142,20 @@
     at.style.height = `${height}px`;
     at.dataset.line = String(line);
     // Scroll the file only, never the page around it.
-    pre.scrollTop = top - numbers.offsetTop - (inView ? Math.floor(pre.clientHeight / 3) : 0);
-    pre.scrollLeft = 0;
+    pre.scrollTop = top - numbers[0].offsetTop - (inView ? Math.floor(pre.clientHeight / 3) : 0);
     return true;
   }
 
-  // "#FILE:LINE" as [FILE, LINE], or null.
+  // "#FILE:LINE" as [FILE, LINE], or null (a malformed escape too: an
+  // address typed by hand may hold one).
   function place(hash) {
-    const m = /^#(.+):(\d+)$/.exec(decodeURIComponent(hash));
+    let text;
+    try {
+      text = decodeURIComponent(hash);
+    } catch {
+      return null;
+    }
+    const m = /^#(.+):(\d+)$/.exec(text);
     return m ? [m[1], Number(m[2])] : null;
   }
 

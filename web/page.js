@@ -16,9 +16,10 @@
 // with each call in words, its line lit in the code and the pass's parts.
 //
 // The canvas is the window: it takes the keyboard focus, and keys reach the
-// program only while it has it. Everywhere else on the page a key does what
-// the browser does with it (scrolls the code, moves the focus, presses a
-// button).
+// program only while it has it, Tab and Shift+Tab never (they move the focus
+// on). Everywhere else on the page a key does what the browser does with it
+// (scrolls the code, moves the focus, presses a button). A script from a link
+// or a file is bounded (scriptLimit), and so is what the page records.
 //
 // Sections: where a pointer is - mouse and touch - keys - the legend -
 // output - runs - stepping through a pass - the session as a script - start.
@@ -45,6 +46,12 @@ import { pack, unpack } from './share_link.js';
   const partsStrip = document.getElementById('parts');
   const playButton = document.getElementById('play');
   const name = document.body.dataset.program;
+
+  // What a script, from a link or a file, may be: the module's memory is
+  // fixed (32 MB), and the reader keeps every line of a script as it plays
+  // it, so a larger one would stop the program. A session the page records
+  // stays under it (Recording), so that every one it saved reopens.
+  const scriptLimit = { lines: 100000, bytes: 2 * 1024 * 1024, words: '100,000 lines or 2 MB' };
 
   // The run in progress (see Run), or null before the first one starts.
   let run = null;
@@ -113,7 +120,9 @@ import { pack, unpack } from './share_link.js';
 
   // The keys that end a program in its window besides those that type a
   // character: the cursor block, F1-F9 and the keypad's centre key (Clear).
-  const namedKeys = new Set(['Enter', 'Escape', 'Backspace', 'Tab', 'PageUp', 'PageDown', 'End', 'Home',
+  // Tab is not among them: on a page it moves the focus, running or paused,
+  // and a keyboard user's first Tab must not lose the session.
+  const namedKeys = new Set(['Enter', 'Escape', 'Backspace', 'PageUp', 'PageDown', 'End', 'Home',
     'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Insert', 'Delete', 'Clear',
     'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9']);
 
@@ -160,6 +169,22 @@ import { pack, unpack } from './share_link.js';
       run.send(WM_LBUTTONDOWN, x, y, { byRule: false });
       run.send(WM_LBUTTONUP, x, y);
     });
+  }
+
+  // Where the program marks a box of its menu as on (a white square inside
+  // it: a switch, or the mode a drag is in), its button is pressed, read
+  // from the program's own drawing calls once the picture has settled. A
+  // menu that marks nothing (bspline_edit's) leaves its buttons plain.
+  const menuButtons = legend ? [...legend.querySelectorAll('button[data-x]')] : [];
+
+  function showMenuState(r) {
+    if (menuButtons.length === 0 || !r.program) return;
+    const calls = JSON.parse(r.program.UTF8ToString(r.program._bgi_pass_json()));
+    const marks = calls.filter((c) => c.name === 'rectangle' && c.colour === colourNames.indexOf('WHITE'));
+    const centred = (c, x, y) => (c.args[0] + c.args[2]) >> 1 === x && (c.args[1] + c.args[3]) >> 1 === y;
+    const on = menuButtons.map((b) => marks.some((c) => centred(c, Number(b.dataset.x), Number(b.dataset.y))));
+    if (!on.some(Boolean) && !menuButtons[0].hasAttribute('aria-pressed')) return;
+    for (const [i, b] of menuButtons.entries()) b.setAttribute('aria-pressed', String(on[i]));
   }
 
   // ---- output --------------------------------------------------------------
@@ -235,7 +260,9 @@ import { pack, unpack } from './share_link.js';
     // and while the run is paused, until it goes on.
     async nextPoll(rest) {
       this.record.poll();
+      if (this.record.full && this === run && !saveButton.disabled) recordingFull();
       if (rest) {
+        if (this === run) showMenuState(this);
         this.resting = true;
         while (this.messages.length === 0 && this === run && !this.ended) {
           await new Promise((resolve) => { this.wake = resolve; });
@@ -275,6 +302,8 @@ import { pack, unpack } from './share_link.js';
       this.current = [];  // the messages of the call in progress
       this.lastAt = 1;    // the call whose messages were written last (1 before any)
       this.ended = false;
+      this.bytes = 0;     // of the lines, each with its newline
+      this.full = false;  // too long to be kept as a script any more
     }
 
     poll() {
@@ -295,10 +324,20 @@ import { pack, unpack } from './share_link.js';
     }
 
     // The messages of the call in progress, after the passes before them.
+    // A recording that would grow past what a script may be stops, whole
+    // up to there (`full`): what the page saves always reopens. The room
+    // kept is for the heading and the last `pass` line.
     flush() {
-      if (this.current.length === 0) return;
-      this.lines.push(...this.passLines(), ...this.current);
+      if (this.current.length === 0 || this.full) return;
+      const added = [...this.passLines(), ...this.current];
+      const bytes = added.reduce((sum, line) => sum + line.length + 1, 0);
       this.current = [];
+      if (this.lines.length + added.length + 3 > scriptLimit.lines || this.bytes + bytes + 200 > scriptLimit.bytes) {
+        this.full = true;
+        return;
+      }
+      this.lines.push(...added);
+      this.bytes += bytes;
       this.lastAt = this.polls;
     }
 
@@ -321,11 +360,20 @@ import { pack, unpack } from './share_link.js';
   function running() {
     endButton.disabled = false;
     pauseButton.disabled = false;
-    saveButton.disabled = false;
-    linkButton.disabled = false;
+    saveButton.disabled = run.record.full;
+    linkButton.disabled = run.record.full;
     if (run.notice) say(run.notice);
     else if (run.playing) say(`Playing ${run.script.name} ...`);
     else say(status.dataset.mouse);
+  }
+
+  // The session has grown past what a script may be: it is no longer kept.
+  function recordingFull() {
+    saveButton.disabled = true;
+    linkButton.disabled = true;
+    run.notice = `This session has grown past ${scriptLimit.words}, more than a page can play: it is no longer ` +
+      'kept, and Save script and Copy link are off until the program starts again.';
+    say(run.notice);
   }
 
   function stopped(...parts) {
@@ -402,6 +450,9 @@ import { pack, unpack } from './share_link.js';
     slider.max = String(pass.calls.length);
     stepping.hidden = false;
     stepTo(pass.calls.length);
+    say('Paused: the canvas shows the last pass whole. The arrows at the canvas (or the slider) show it call by ' +
+      'call, with Shift a part at a time, Home and End either end; from the end, the right arrow starts it over. ' +
+      'Go on runs the program on.');
   }
 
   function leaveStepping() {
@@ -418,6 +469,7 @@ import { pack, unpack } from './share_link.js';
     // The canvas shows the pass's whole picture again, as it did.
     if (run.program && !run.ended) run.program._bgi_pass_show(Number(slider.max));
     if (run.resume) run.resume();
+    if (run.drawn && !run.ended) running();
   }
 
   pauseButton.addEventListener('click', () => {
@@ -473,7 +525,10 @@ import { pack, unpack } from './share_link.js';
     const k = Number(slider.value);
     const part = partOf(k);
     let to = null;
-    if (e.key === 'ArrowRight') to = e.shiftKey ? (part + 1 < pass.parts.length ? pass.parts[part + 1].from + 1 : pass.calls.length) : k + 1;
+    // At the end of the pass the right arrow starts it over, as Play does,
+    // rather than do nothing where a pause leaves the slider.
+    if (e.key === 'ArrowRight' && k === pass.calls.length) to = e.shiftKey && pass.parts.length ? pass.parts[0].from + 1 : 1;
+    else if (e.key === 'ArrowRight') to = e.shiftKey ? (part + 1 < pass.parts.length ? pass.parts[part + 1].from + 1 : pass.calls.length) : k + 1;
     else if (e.key === 'ArrowLeft') to = e.shiftKey ? (part > 0 ? pass.parts[part - 1].from + 1 : 0) : k - 1;
     else if (e.key === 'Home') to = 0;
     else if (e.key === 'End') to = pass.calls.length;
@@ -533,20 +588,59 @@ import { pack, unpack } from './share_link.js';
   openInput.addEventListener('change', async () => {
     const file = openInput.files[0];
     if (!file) return;
-    const text = await file.text();
     openInput.value = '';
+    const text = file.size > scriptLimit.bytes ? null : await file.text();
+    const why = text === null ? `it is larger than ${scriptLimit.words}` : tooLarge(text);
+    if (why) {
+      // The run goes on as it was; only the line says what was refused.
+      say(`${file.name} cannot be played: ${why}, more than a page can play.`);
+      return;
+    }
     start({ text, name: file.name });
   });
+
+  // Why the text is too large to be a script, or null.
+  function tooLarge(text) {
+    if (text.length > scriptLimit.bytes || new Blob([text]).size > scriptLimit.bytes)
+      return `it is larger than ${scriptLimit.words}`;
+    let lines = 1;
+    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+      if (++lines > scriptLimit.lines + 1) return `it has more than ${scriptLimit.words}`;
+    }
+    return null;
+  }
+
+  const linkSaid = document.getElementById('link-said');
+  let linkSaidTimer = null;
+
+  function sayOfLink(text) {
+    linkSaid.textContent = text;
+    clearTimeout(linkSaidTimer);
+    linkSaidTimer = setTimeout(() => { linkSaid.textContent = ''; }, 4000);
+  }
 
   linkButton.addEventListener('click', async () => {
     const address = `${location.origin}${location.pathname}#script=${await pack(run.record.text())}`;
     shareLink.value = address;
     shareLink.hidden = false;
+    shareLink.focus();
     shareLink.select();
-    // Where the browser allows it, the link is on the clipboard too.
+    // Where the browser allows it, the link is on the clipboard too; where
+    // not, the field holds it, selected, for copying by hand.
     try {
       await navigator.clipboard.writeText(address);
-    } catch { /* the field holds it, selected, for copying by hand */ }
+      sayOfLink('Link copied: pasting it into the address bar plays this session.');
+    } catch {
+      sayOfLink('The browser kept the clipboard: the link is selected in the field, to copy by hand.');
+    }
+  });
+
+  // The field closes when it is left or on Escape, and so covers nothing.
+  shareLink.addEventListener('blur', () => { shareLink.hidden = true; });
+  shareLink.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape') return;
+    shareLink.hidden = true;
+    linkButton.focus();
   });
 
   // The script an address of this page carries (#script=...), or null; a
@@ -556,7 +650,10 @@ import { pack, unpack } from './share_link.js';
     const m = /^#script=(.*)$/.exec(location.hash);
     if (!m) return null;
     try {
-      return { text: await unpack(m[1]), name: 'the link' };
+      const text = await unpack(m[1], scriptLimit);
+      const why = tooLarge(text);
+      if (why) throw new Error(`${why}, more than a page can play`);
+      return { text, name: 'the link' };
     } catch (error) {
       return { refused: `This page's link holds no script that can be read (${error.message || error}).` };
     }
@@ -620,6 +717,16 @@ import { pack, unpack } from './share_link.js';
 
   // For the page's tests and measurements: the run in progress.
   Object.defineProperty(window, 'bgiRun', { get: () => run });
+
+  // A new #script= typed into the address of the open page plays it, as
+  // opening that address would.
+  window.addEventListener('hashchange', () => {
+    if (!location.hash.startsWith('#script=')) return;
+    scriptOfAddress().then((script) => {
+      start(script.text !== undefined ? script : null);
+      if (script.refused) run.notice = script.refused;
+    });
+  });
 
   if (location.protocol === 'file:') {
     const command = document.createElement('code');

@@ -18,8 +18,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, demoFile, mouseLine, openBrowser, performable, pictureDifference, programNames, samePicture,
-  scriptedRun, sourceDir } from './harness.mjs';
+import { ProgramPage, browserName, demoFile, mouseLine, openBrowser, performable, pictureDifference, programNames,
+  samePicture, scriptedRun, sourceDir } from './harness.mjs';
 
 // At each `shot` of `script`, performed with the browser's mouse, the
 // canvas is the picture that the scripted run of it writes there.
@@ -109,6 +109,9 @@ if (group === 'double') {
     const program = await ProgramPage.open(site, 'surface_view');
     const quick = 'down 57 15\nup 57 15\ndblclick 57 15\nup 57 15\npass 2\nshot quick.png\n';
     const once = await expectSame(program, quick, 'fill-quick');
+    // Off the canvas, so that the new page sees the move back onto it (a
+    // browser may send none for a pointer that stays where it is).
+    await program.page.mouse.move(0, 0);
     await program.page.reload();
     await program.waitForStart();
     program.lastPress = null;
@@ -175,15 +178,17 @@ if (group === 'keys') {
   test('bezier_edit: the keys of the window end it; F10-F12, lone modifiers and shortcuts do not', async () => {
     const program = await ProgramPage.open(site, 'bezier_edit');
     const running = mouseLine('bezier_edit');
+    // WebDriver BiDi (firefox) has no lock keys nor PrintScreen to press.
+    const locks = browserName === 'firefox' ? [] : ['CapsLock', 'NumLock', 'PrintScreen'];
     for (const key of ['F10', 'F11', 'F12', 'Shift', 'Control', 'Alt', 'Meta', 'Control+a', 'Meta+a', 'Alt+x',
-      'CapsLock', 'NumLock', 'PrintScreen']) {
+      ...locks]) {
       const keys = key.split('+');
       for (const k of keys) await program.page.keyboard.down(k);
       for (const k of keys.reverse()) await program.page.keyboard.up(k);
       await program.passes(1);
       assert.equal(await program.status(), running, `${key} does not end it`);
     }
-    for (const key of ['a', 'Shift+A', '7', 'Space', 'Enter', 'Escape', 'Backspace', 'Tab', 'ArrowLeft', 'ArrowDown',
+    for (const key of ['a', 'Shift+A', '7', ' ', 'Enter', 'Escape', 'Backspace', 'ArrowLeft', 'ArrowDown',
       'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete', 'F1', 'F5', 'F9', 'Numpad5', 'NumpadAdd', 'Clear']) {
       const keys = key.split('+');
       for (const k of keys) await program.page.keyboard.down(k);

@@ -54,7 +54,7 @@ function marked(page) {
     const box = pre.querySelector('.at').getBoundingClientRect();
     const view = pre.getBoundingClientRect();
     const y = box.top + box.height / 2;
-    const hit = document.caretRangeFromPoint(code.getBoundingClientRect().left + 30, y);
+    const hit = document.caretRangeFromPoint(code.querySelector('.line').getBoundingClientRect().left + 30, y);
     let offset = hit.startOffset;
     const walk = document.createTreeWalker(code, NodeFilter.SHOW_TEXT);
     for (let n = walk.nextNode(); n && n !== hit.startContainer; n = walk.nextNode()) offset += n.length;

@@ -10,7 +10,9 @@
 // Settings come from the environment (tests/CMakeLists.txt sets them):
 // BGI_SITE_DIR (the built site), BGI_BIN_DIR (the native programs),
 // BGI_WEB_MODULES (where setup.sh installed puppeteer-core), BGI_WEB_OUT
-// (where pictures of a failure go), BGI_CHROMIUM (optional: the browser).
+// (where pictures of a failure go), BGI_BROWSER (optional: chromium, the
+// default, or firefox: Debian's firefox-esr, over WebDriver BiDi), and
+// BGI_CHROMIUM or BGI_FIREFOX (optional: that browser's executable).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -206,9 +208,16 @@ export function performable(script) {
 
 // ---- the site and the browser -----------------------------------------------
 
-function findChromium() {
-  if (process.env.BGI_CHROMIUM) return process.env.BGI_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+// The browser the tests run in: 'chromium' or 'firefox'.
+export const browserName = process.env.BGI_BROWSER || 'chromium';
+if (!['chromium', 'firefox'].includes(browserName))
+  throw new Error(`BGI_BROWSER is '${browserName}': it names chromium or firefox`);
+
+function findBrowser() {
+  const own = browserName === 'firefox' ? process.env.BGI_FIREFOX : process.env.BGI_CHROMIUM;
+  if (own) return own;
+  const names = browserName === 'firefox' ? ['firefox-esr', 'firefox'] : ['chromium', 'chromium-browser', 'google-chrome'];
+  for (const name of names) {
     for (const dir of (process.env.PATH || '').split(':')) {
       const file = path.join(dir, name);
       try {
@@ -217,7 +226,7 @@ function findChromium() {
       } catch { /* not here */ }
     }
   }
-  throw new Error('no chromium on PATH (make deps installs it; BGI_CHROMIUM names another)');
+  throw new Error(`no ${browserName} on PATH (make web installs it; BGI_${browserName.toUpperCase()} names another)`);
 }
 
 // Serves the site on 127.0.0.1, on a free port; resolves to its address.
@@ -239,26 +248,44 @@ function serveSite(siteDir) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// The site served and a fresh headless chromium: {browser, url, close()}.
+// The site served and a fresh headless browser: {browser, url, close()}.
+// The browser and its version open the test's output, so that a failure
+// names the browser as well as the program.
 export async function openBrowser() {
   const siteDir = path.resolve(setting('BGI_SITE_DIR'));
   if (!fs.existsSync(path.join(siteDir, 'index.html'))) throw new Error(`no site in ${siteDir}: run make web first`);
   const require = createRequire(path.resolve(setting('BGI_WEB_MODULES'), 'package.json'));
   const puppeteer = require('puppeteer-core');
   const server = await serveSite(siteDir);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: findChromium(), ignoreDefaultArgs: true, args,
-    defaultViewport: { width: 1000, height: 900 } });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `bgi-${browserName}-`));
+  const defaultViewport = { width: 1000, height: 900 };
+  // What a page downloads goes to a folder of the test's, unasked.
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-downloads-'));
+  const downloadBehavior = { policy: 'allow', downloadPath: downloads };
+  let browser;
+  if (browserName === 'firefox') {
+    // Its own preferences say where downloads go (BiDi sets that for new contexts only).
+    const extraPrefsFirefox = { 'browser.download.dir': downloads, 'browser.download.folderList': 2,
+      'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false };
+    browser = await puppeteer.launch({ browser: 'firefox', executablePath: findBrowser(), headless: true,
+      userDataDir: profile, defaultViewport, extraPrefsFirefox });
+  } else {
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({ executablePath: findBrowser(), ignoreDefaultArgs: true, args, defaultViewport,
+      downloadBehavior });
+  }
+  console.log(`# in ${await browser.version()}`);
   return {
     browser,
     url: `http://127.0.0.1:${server.address().port}/`,
+    downloads,
     async close() {
       await browser.close();
       server.close();
       fs.rmSync(profile, { recursive: true, force: true });
+      fs.rmSync(downloads, { recursive: true, force: true });
     },
   };
 }
@@ -276,7 +303,8 @@ export class ProgramPage {
     const self = new ProgramPage(page, name);
     page.on('console', (message) => self.console.push(message.text()));
     page.on('pageerror', (error) => self.errors.push(error.message));
-    page.on('request', (request) => self.requests.push(request.url()));
+    // A data: address fetches nothing (firefox loads a font of its own so).
+    page.on('request', (request) => request.url().startsWith('data:') || self.requests.push(request.url()));
     await page.goto(`${site.url}${name}.html`);
     await self.waitForStart();
     return self;
@@ -303,10 +331,19 @@ export class ProgramPage {
     return this.page.$eval('#status', (e) => e.textContent);
   }
 
-  // Where canvas pixel (x, y) has its centre on the page, in CSS pixels.
+  // Where canvas pixel (x, y) is on the page, in CSS pixels: its centre;
+  // in firefox a whole CSS pixel inside it where there is one, as WebDriver
+  // BiDi moves the pointer to whole pixels only (rounding a centre on an
+  // edge may land on the next canvas pixel).
   async at(x, y) {
     const box = await this.page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
-    return { x: box.left + (x + 0.5) * box.width / 800, y: box.top + (y + 0.5) * box.height / 600 };
+    const inside = (start, k, size) => {
+      const from = start + k * size, centre = from + size / 2;
+      if (browserName !== 'firefox') return centre;
+      const whole = Math.abs(from - Math.round(from)) < 1e-6 ? Math.round(from) : Math.ceil(from);
+      return whole < from + size - 1e-6 ? whole : centre;
+    };
+    return { x: inside(box.left, x, box.width / 800), y: inside(box.top, y, box.height / 600) };
   }
 
   // Waits until the messages of the events performed so far have reached

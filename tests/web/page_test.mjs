@@ -19,6 +19,10 @@
 //                                Policy, and works with it, no violation
 //   node page_test.mjs rest      a page left alone draws no pass; the next
 //                                gesture gives the scripted run's picture
+//   node page_test.mjs paused    a pause on the first screen of a projector,
+//                                said in #status; a phone's width
+//   node page_test.mjs limits    links and files too large, or not scripts,
+//                                refused in words; a link typed in; Copy link
 //
 // Each group starts its own browser; ctest runs them side by side. A test
 // that goes through the programs has a subtest for each, named after it.
@@ -26,6 +30,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import test, { after } from 'node:test';
 
 import { ProgramPage, contentSecurityPolicy, gestures, openBrowser, performable, pictureDifference, programNames,
@@ -34,7 +39,7 @@ import { ProgramPage, contentSecurityPolicy, gestures, openBrowser, performable,
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe', 'csp', 'rest'];
+const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe', 'csp', 'rest', 'paused', 'limits'];
 const [group] = process.argv.slice(2);
 if (!groups.includes(group))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
@@ -55,6 +60,14 @@ async function open(name, viewport = { width: 1400, height: 900 }, hash = '') {
 
 const running = (program) => program.page.evaluate(() => !bgiRun.ended);
 
+// A click on the code where the reader sees it: a click on the element
+// (page.click) would first scroll it whole into view, and the page with it.
+async function clickCode(page) {
+  const box = await page.$eval('#code [role=tabpanel]:not([hidden]) pre', (e) => e.getBoundingClientRect().toJSON());
+  const height = await page.evaluate(() => innerHeight);
+  await page.mouse.click(box.left + 80, Math.min(box.top + 40, (box.top + height) / 2));
+}
+
 // The panel's open file, its scroll, the marked line and the focused element.
 function panelState(page) {
   return page.evaluate(() => {
@@ -65,8 +78,15 @@ function panelState(page) {
       path: file.dataset.path,
       scrollTop: pre.scrollTop,
       line: at ? Number(at.dataset.line) : null,
-      // The marked line at the top of the file's view (within half a line).
-      atTop: at ? Math.abs(at.offsetTop - pre.querySelector('.lines').offsetTop - pre.scrollTop) < at.offsetHeight / 2 : false,
+      // The marked line at the top of the file's view (within half a line),
+      // or as near it as the file's end allows: its last line at the bottom.
+      atTop: at ? Math.abs(at.offsetTop - pre.querySelector('.lines a').offsetTop - pre.scrollTop) < at.offsetHeight / 2 ||
+        (pre.scrollTop >= pre.scrollHeight - pre.clientHeight - 1 && at.offsetTop >= pre.scrollTop) : false,
+      // Long lines wrapped, not cut at the right edge.
+      sideways: pre.scrollWidth > pre.clientWidth,
+      // No blank below the file's end.
+      filled: pre.scrollHeight <= pre.clientHeight ||
+        pre.querySelector('.line:last-child').getBoundingClientRect().bottom >= pre.getBoundingClientRect().bottom - 2 * 18,
       focused: document.activeElement.id || document.activeElement.tagName,
     };
   });
@@ -79,9 +99,11 @@ if (group === 'keys') {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas', 'the canvas has the keys at the start');
 
     // A click on the code, then the keys a reader scrolls with.
-    await page.click('#code [role=tabpanel]:not([hidden]) pre code');
+    await clickCode(page);
+    // From the file's top: the scene's lines may be at its end.
+    await page.$eval('#code [role=tabpanel]:not([hidden]) pre', (pre) => { pre.scrollTop = 0; });
     const before = await panelState(page);
-    for (const key of ['ArrowDown', 'ArrowDown', 'PageDown', 'Space']) await page.keyboard.press(key);
+    for (const key of ['ArrowDown', 'ArrowDown', 'PageDown', ' ']) await page.keyboard.press(key);
     // The browser scrolls smoothly: the code moves over a few frames.
     await page.waitForFunction((top) =>
       document.querySelector('#code [role=tabpanel]:not([hidden]) pre').scrollTop > top, { timeout: 5000 },
@@ -113,7 +135,7 @@ if (group === 'keys') {
     // bspline_edit's page is a little taller than a 1366 x 657 window.
     const program = await open('bspline_edit', { width: 1366, height: 657 });
     const { page } = program;
-    await page.click('#code [role=tabpanel]:not([hidden]) pre code');
+    await clickCode(page);
     for (let i = 0; i < 6; ++i) await page.keyboard.press('PageDown');
     // At its end (the browser scrolls smoothly, over a few frames), then on.
     await page.waitForFunction(() => {
@@ -152,6 +174,32 @@ if (group === 'keys') {
     await page.waitForFunction(() => bgiRun.ended);
     assert.match(await program.status(), /^bezier_edit has ended\./);
   });
+
+  test('Tab and Shift+Tab at the canvas move the focus, running or paused, and never reach the program', async () => {
+    const program = await open('surface_view');
+    const { page } = program;
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    for (const paused of [false, true]) {
+      if (paused) {
+        await page.click('#pause');
+        await page.waitForFunction(() => bgiRun.paused);
+      }
+      for (const key of ['Tab', 'Shift+Tab']) {
+        const label = `${key}${paused ? ', paused' : ''}`;
+        await page.focus('#canvas');
+        const sent = await page.evaluate(() => bgiRun.sent);
+        const keys = key.split('+');
+        for (const k of keys) await page.keyboard.down(k);
+        for (const k of keys.reverse()) await page.keyboard.up(k);
+        await sleep(100);
+        assert.notEqual(await focused(), 'canvas', `${label}: the focus moved on`);
+        assert.equal(await page.evaluate(() => bgiRun.sent), sent, `${label}: no message reached the program`);
+        assert.ok(await running(program), `${label}: the program runs on`);
+      }
+    }
+    assert.match(await page.$eval('.note', (e) => e.textContent), /Tab and Shift\+Tab move the focus/);
+    assert.deepEqual(program.errors, []);
+  });
 }
 
 if (group === 'screen') {
@@ -176,6 +224,8 @@ if (group === 'screen') {
         // The scene's function: its first line at the top of the panel.
         const state = await panelState(program.page);
         assert.ok(state.atTop, `${label}: the scene's first line at the panel's top`);
+        assert.ok(state.filled, `${label}: the file fills the panel to its end`);
+        assert.ok(!state.sideways, `${label}: no sideways scroll in ${state.path}`);
         if (width === 1366 && name === 'surface_view') {
           // The picture of the first screen, for a person to look at: beside
           // the failures' folder, not in it.
@@ -240,13 +290,33 @@ if (group === 'legend') {
     await program.page.focus('#legend button[data-x="43"]');
     await program.page.keyboard.press('Enter');
     await program.page.focus('#legend button[data-x="57"]');
-    await program.page.keyboard.press('Space');
+    await program.page.keyboard.press(' ');
     program.sent = 6;
     await program.passes(2);
     const keys = scriptedRun('surface_view', 'down 57 15\nup 57 15\ndown 43 15\nup 43 15\ndown 57 15\nup 57 15\n' +
       'pass 2\nshot keys.png\n');
     assert.equal(pictureDifference('legend-keys', await program.picture(), keys.shots['keys.png']), null);
     assert.ok(await running(program), 'Enter and Space on a button are no keys of the program');
+  });
+
+  test("the legend's buttons are pressed as the program marks its boxes, whatever pressed them", async () => {
+    const program = await open('surface_view');
+    const { page } = program;
+    const pressed = (want) => page.waitForFunction((w) => JSON.stringify([...document.querySelectorAll(
+      '#legend button')].map((b) => b.getAttribute('aria-pressed'))) === w, { timeout: 5000 }, JSON.stringify(want))
+      .then(() => true, () => false);
+    // Shift, scale, rotate (one of them), then fill, perspective, edges: at
+    // the start the program drags to shift and draws the edges only.
+    assert.ok(await pressed(['true', 'false', 'false', 'false', 'false', 'true']), 'at the start');
+    // Presses on the canvas's boxes, not the buttons: fill on, rotate.
+    await program.perform(performable('down 57 15\nup 57 15\npass\ndown 43 15\nup 43 15\npass 2\n'));
+    assert.ok(await pressed(['false', 'false', 'true', 'true', 'false', 'true']), 'after fill and rotate on the canvas');
+    // The button's look follows: the pressed fill button is not the plain one.
+    const look = await page.$$eval('#legend button', (bs) => bs.map((b) => getComputedStyle(b).backgroundColor));
+    assert.notEqual(look[3], look[4], 'fill on and perspective off look different');
+    const bspline = await open('bspline_edit');
+    assert.equal(await bspline.page.$$eval('#legend button[aria-pressed]', (bs) => bs.length), 0,
+      'a menu that marks no box has no pressed state');
   });
 }
 
@@ -405,5 +475,166 @@ if (group === 'rest') {
     const after = await program.page.evaluate(() => [bgiRun.passes, bgiRun.pictures]);
     assert.ok(after[0] > passes, 'the move ran a pass');
     assert.equal(after[1], shown, 'the same picture was not put again');
+  });
+}
+
+if (group === 'paused') {
+  test('paused at 1024 x 768, the canvas (480 px wide at least), the slider and the call are on the first screen', async () => {
+    for (const name of ['surface_view', 'bspline_edit', 'bezier_surface']) {
+      const program = await open(name, { width: 1024, height: 768 });
+      const { page } = program;
+      await page.click('#pause');
+      await page.waitForFunction(() => bgiRun.paused);
+      const view = await page.evaluate(() => ({ width: innerWidth, height: innerHeight, scrollY }));
+      for (const selector of ['#canvas', '#step', '#call', '#status']) {
+        const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+        assert.ok(box.top >= 0 && box.bottom <= view.height && box.right <= view.width,
+          `${name}: ${selector} on the first screen (${JSON.stringify(box)})`);
+      }
+      const canvas = await page.$eval('#canvas', (e) => e.getBoundingClientRect().toJSON());
+      assert.ok(canvas.width >= 480 && Math.abs(canvas.width * 3 - canvas.height * 4) < 4, `${name}: ${canvas.width} wide`);
+      assert.equal(view.scrollY, 0);
+
+      // Said: paused, what the arrows and the slider do, how to go on.
+      const said = await program.status();
+      for (const words of [/^Paused/, /arrows/, /slider/, /Go on/]) assert.match(said, words, `${name}: #status`);
+      // From the end, where the pause leaves the slider, the right arrow
+      // starts the pass over.
+      const calls = Number(await page.$eval('#step', (e) => e.max));
+      assert.equal(Number(await page.$eval('#step', (e) => e.value)), calls);
+      await page.focus('#canvas');
+      await page.keyboard.press('ArrowRight');
+      assert.equal(Number(await page.$eval('#step', (e) => e.value)), 1, `${name}: the first call`);
+      // Going on says what the mouse does again.
+      await page.click('#pause');
+      assert.doesNotMatch(await program.status(), /Paused/);
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    }
+  });
+
+  test('on a phone (390 x 844) the page, paused or not, scrolls no way but down', async () => {
+    for (const name of ['surface_view', 'bezier_edit']) {
+      const program = await open(name, { width: 390, height: 844 });
+      const { page } = program;
+      const wide = () => page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(await wide() <= 390, `${name}: ${await wide()} px wide`);
+      await page.click('#pause');
+      await page.waitForFunction(() => bgiRun.paused);
+      assert.ok(await wide() <= 390, `${name}, paused: ${await wide()} px wide`);
+      await page.close();
+    }
+  });
+}
+
+if (group === 'limits') {
+  const pack = (text) => zlib.deflateRawSync(Buffer.from(text)).toString('base64url');
+  const moves = (n) => Array.from({ length: n }, (_, i) => (i % 2 ? `move ${i % 800} 300` : 'pass')).join('\n') + '\n';
+
+  // Opens NAME.html with a hash; resolves to the program, started.
+  async function openWith(hash) {
+    const page = await site.browser.newPage();
+    const program = new ProgramPage(page, 'bezier_edit');
+    page.on('pageerror', (error) => program.errors.push(error.message));
+    await page.goto(`${site.url}bezier_edit.html${hash}`);
+    await program.waitForStart();
+    await program.passes(2);
+    return program;
+  }
+
+  test('a link that holds no script it can play is said in #status, and the program starts as usual', async () => {
+    // A link of 50 kB that inflates to 50 MB, one just over the line count,
+    // bytes that are not deflate data, text that is not UTF-8.
+    const cases = [
+      ['#script=' + pack('#'.repeat(50 * 1024 * 1024)), /inflates to more than 100,000 lines or 2 MB/],
+      ['#script=' + pack(moves(100002)), /has more than 100,000 lines/],
+      ['#script=' + Buffer.from('not deflate data at all').toString('base64url'), /its bytes are not deflate data/],
+      ['#script=' + pack(Buffer.from([0xff, 0xfe, 0x0a])), /not UTF-8/],
+      ['#script=a+b', /not base64url/],
+    ];
+    for (const [hash, said] of cases) {
+      const program = await openWith(hash);
+      const status = await program.status();
+      assert.match(status, /^This page's link holds no script that can be read/, hash.slice(0, 40));
+      assert.match(status, said);
+      assert.doesNotMatch(status, /fetch/i);
+      assert.ok(await running(program), 'the program runs, as if opened without the link');
+      assert.equal(await program.page.evaluate(() => bgiRun.playing), false);
+      assert.deepEqual(program.errors, []);
+      await program.page.close();
+    }
+  });
+
+  test('a link of 100,000 lines, as large as may be, plays without stopping the program', async () => {
+    const program = await openWith('#script=' + pack(moves(99999)));
+    assert.match(await program.status(), /^Playing the link/);
+    assert.ok(await running(program));
+    await program.page.close();
+  });
+
+  test('a file too large to play is refused in #status; the run goes on', async () => {
+    const program = await open('bezier_edit');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-large-'));
+    try {
+      for (const [file, text, said] of [['long.script', moves(100002), /more than 100,000 lines/],
+        ['big.script', `# ${'x'.repeat(2 * 1024 * 1024)}\n`, /larger than 100,000 lines or 2 MB/]]) {
+        fs.writeFileSync(path.join(dir, file), text);
+        const input = await program.page.$('#open-script');
+        await input.uploadFile(path.join(dir, file));
+        await program.page.waitForFunction(() => /cannot be played/.test(document.getElementById('status').textContent));
+        assert.match(await program.status(), said);
+        assert.match(await program.status(), new RegExp(`^${file.replace('.', '\\.')} cannot be played`));
+        assert.ok(await running(program));
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+    assert.deepEqual(program.errors, []);
+  });
+
+  test('a session grown past what a script may hold is no longer kept: nothing unplayable is saved', async () => {
+    const program = await open('bezier_edit');
+    const { page } = program;
+    // 100,000 messages' worth, sent straight as the pointer would.
+    await page.evaluate(() => {
+      for (let i = 0; i < 50001; ++i) bgiRun.send(512, i % 800, 300);
+      for (let i = 0; i < 50001; ++i) bgiRun.delivered(512, i % 800, 300);
+      bgiRun.record.poll();
+    });
+    await page.waitForFunction(() => document.getElementById('save-script').disabled);
+    assert.match(await program.status(), /no longer kept/);
+    assert.ok(await page.$eval('#copy-link', (b) => b.disabled));
+    const kept = await page.evaluate(() => bgiRun.record.text().split('\n').length);
+    assert.ok(kept <= 100000, `${kept} lines kept`);
+    assert.deepEqual(program.errors, []);
+  });
+
+  test('a malformed escape in the address leaves the code panel whole; a #script= typed in plays', async () => {
+    for (const hash of ['#%', '#%E0%A4%A', '#%zz:12']) {
+      const program = await open('surface_view', undefined, hash);
+      assert.deepEqual(program.errors, [], hash);
+      const state = await panelState(program.page);
+      assert.ok(state.line > 0, `${hash}: the panel is open on the scene, a tab shown`);
+      await program.page.close();
+    }
+    const program = await open('bezier_edit');
+    await program.page.evaluate((packed) => { location.hash = `#script=${packed}`; }, pack('down 100 200\nmove 160 150\nup 160 150\npass\n'));
+    await program.page.waitForFunction(() => bgiRun.script && bgiRun.script.name === 'the link');
+    await program.waitForStart();
+    assert.deepEqual(program.errors, []);
+  });
+
+  test('Copy link says that it copied, or that the field holds it, and pushes nothing down', async () => {
+    const program = await open('bezier_edit');
+    const { page } = program;
+    await program.passes(2);
+    const before = await page.$eval('#canvas', (e) => e.getBoundingClientRect().top);
+    await page.click('#copy-link');
+    await page.waitForFunction(() => document.getElementById('link-said').textContent !== '');
+    assert.match(await page.$eval('#link-said', (e) => e.textContent), /^(Link copied|The browser kept the clipboard)/);
+    assert.equal(await page.$eval('#share-link', (e) => e.hidden), false);
+    assert.match(await page.$eval('#share-link', (e) => e.value), /#script=/);
+    assert.equal(await page.$eval('#canvas', (e) => e.getBoundingClientRect().top), before, 'the canvas stays');
+    assert.deepEqual(program.errors, []);
   });
 }

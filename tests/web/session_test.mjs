@@ -62,18 +62,17 @@ async function openScript(program, file, text) {
 
 
 if (group === 'save') {
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-saved-'));
-  after(() => fs.rmSync(downloads, { recursive: true, force: true }));
+  const { downloads } = site;
   for (const name of programNames) {
     test(`${name}: "Save script" downloads ${name}.script, whose native run with a shot ends on the canvas`, async () => {
       const program = await ProgramPage.open(site, name, { viewport: { width: 1400, height: 900 } });
-      const cdp = await program.page.createCDPSession();
-      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
       await program.perform(performable(gestures(name)));
       await program.passes(3);
       await program.page.click('#save-script');
       const file = path.join(downloads, `${name}.script`);
-      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+      // Written whole: firefox first leaves an empty file there, and writes a .part beside it.
+      const written = () => fs.existsSync(file) && fs.statSync(file).size > 0 && !fs.existsSync(`${file}.part`);
+      for (let i = 0; i < 100 && !written(); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
       const saved = fs.readFileSync(file, 'utf8');
       fs.rmSync(file);
       const { first, then } = listed(name).gestures;
