@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "bgi/backends/backend.h"
+#include "bgi/backends/script_backend.h"
+#include "bgi/backends/window_backend.h"
 #include "bgi/raster/page.h"
+#include "bgi/raster/raster.h"
 #include "bgi/record/outputs.h"
 #include "bgi/record/pass.h"
 #include "bgi/record/png_writer.h"
-#include "bgi/raster/raster.h"
-#include "bgi/backends/script_backend.h"
 #include "bgi/record/text_lines.h"
 #include "bgi/record/trace.h"
-#include "bgi/backends/window_backend.h"
 
 namespace bgi {
 namespace {

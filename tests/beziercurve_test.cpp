@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run.h"
 #include "beziercurve/editor.h"
+#include "tests/support/run.h"
 #include "tests/support/sites.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bgi/raster/colour.h"
 #include "bgi/graphics.h"
+#include "bgi/raster/colour.h"
 #include "bgi/raster/page.h"
 #include "bgi/raster/raster.h"
 

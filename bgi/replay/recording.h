@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "bgi/record/calls.h"
 #include "bgi/raster/page.h"
+#include "bgi/record/calls.h"
 #include "bgi/record/text_lines.h"
 #include "bgi/record/writes.h"
 
