@@ -82,7 +82,8 @@ EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h), {
     bgi.context.putImageData(bgi.picture, 0, 0);
     bgi.shown++;
 });
-// Counts each page shown, put on the canvas or, equal to what is there, not.
+// Counts each page shown, put on the canvas or, equal to what is there, not;
+// called as the show begins.
 EM_JS(void, page_shown, (), { Module.bgi.passes++; });
 
 namespace bgi {
@@ -166,19 +167,23 @@ public:
 
     // A picture equal to the one on the canvas is not put there again.
     void show(const Page& p) override {
-        // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
-        // which a little-endian word holds as 0xAABBGGRR.
-        changed_ = false;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint32_t c = p.px[y][x];
-                const std::uint32_t rgba = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-                if (rgba_[y][x] != rgba) changed_ = true;
-                rgba_[y][x] = rgba;
-            }
-        }
-        if (changed_) put_picture(&rgba_[0][0], kWidth, kHeight);
         page_shown();
+        // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
+        // which a little-endian word holds as 0xAABBGGRR. One plain loop over
+        // the page as a row of words, which the compiler turns into vector
+        // instructions: each frame a dragged picture is shown, this runs
+        // over all 480,000 pixels.
+        const std::uint32_t* from = &p.px[0][0];
+        std::uint32_t* to = &rgba_[0][0];
+        std::uint32_t differ = 0;
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            const std::uint32_t c = from[i];
+            const std::uint32_t rgba = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+            differ |= to[i] ^ rgba;
+            to[i] = rgba;
+        }
+        changed_ = differ != 0;
+        if (changed_) put_picture(&rgba_[0][0], kWidth, kHeight);
     }
 
 private:
@@ -186,7 +191,7 @@ private:
     bool playing_ = false;
     bool changed_ = true;  // whether the last page shown changed the canvas
     DoubleClick double_click_;
-    std::uint32_t rgba_[kHeight][kWidth];  // the shown page as the canvas takes it
+    std::uint32_t rgba_[kHeight][kWidth] = {};  // the shown page as the canvas takes it
 };
 
 }  // namespace
