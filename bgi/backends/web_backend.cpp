@@ -73,13 +73,14 @@ EM_JS(int, script_part, (int part, char* to, int size), {
 EM_JS(void, script_refused, (const char* why), { Module.bgi.scriptRefused(UTF8ToString(why)); });
 EM_JS(void, script_played, (), { Module.bgi.scriptPlayed(); });
 
-// Puts w x h pixels, bytes R, G, B, A each, on the canvas.
-EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h), {
+// Puts rows top .. bottom - 1 of a picture of w x h pixels, bytes R, G, B, A
+// each, on the canvas; the other rows stay as they are.
+EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h, int top, int bottom), {
     const bgi = Module.bgi;
     // The pixels stay where they are for the whole run (the memory never
     // grows), so one view of them serves every picture.
     if (!bgi.picture) bgi.picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
-    bgi.context.putImageData(bgi.picture, 0, 0);
+    bgi.context.putImageData(bgi.picture, 0, 0, 0, top, w, bottom - top);
     bgi.shown++;
 });
 // Counts each page shown, put on the canvas or, equal to what is there, not;
@@ -165,25 +166,33 @@ public:
         }
     }
 
-    // A picture equal to the one on the canvas is not put there again.
+    // A picture equal to the one on the canvas is not put there again, and
+    // of one that differs, only the rows from the first that differs to the
+    // last: putImageData takes time in proportion to the rows it puts, and a
+    // drag changes a part of the picture.
     void show(const Page& p) override {
         page_shown();
-        // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
-        // which a little-endian word holds as 0xAABBGGRR. One plain loop over
-        // the page as a row of words, which the compiler turns into vector
-        // instructions: each frame a dragged picture is shown, this runs
-        // over all 480,000 pixels.
-        const std::uint32_t* from = &p.px[0][0];
-        std::uint32_t* to = &rgba_[0][0];
-        std::uint32_t differ = 0;
-        for (int i = 0; i < kWidth * kHeight; ++i) {
-            const std::uint32_t c = from[i];
-            const std::uint32_t rgba = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-            differ |= to[i] ^ rgba;
-            to[i] = rgba;
+        int top = kHeight, bottom = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B,
+            // A, which a little-endian word holds as 0xAABBGGRR. The compiler
+            // turns this loop into vector instructions.
+            const std::uint32_t* from = p.px[y];
+            std::uint32_t* to = rgba_[y];
+            std::uint32_t differ = 0;
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t c = from[x];
+                const std::uint32_t rgba = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+                differ |= to[x] ^ rgba;
+                to[x] = rgba;
+            }
+            if (differ != 0) {
+                if (top == kHeight) top = y;
+                bottom = y + 1;
+            }
         }
-        changed_ = differ != 0;
-        if (changed_) put_picture(&rgba_[0][0], kWidth, kHeight);
+        changed_ = top < bottom;
+        if (changed_) put_picture(&rgba_[0][0], kWidth, kHeight, top, bottom);
     }
 
 private:
