@@ -1,19 +1,37 @@
 // web_bench.mjs - each page of the site in headless chromium, against the
-// bare page (the frame loop alone, each pass clearing and showing a page):
-// the time from opening the page to its first picture; the main thread's
-// share of the time while the page is left alone (the program rests: no
-// pass runs while no message can change its picture) and while a drag moves
-// the picture every frame, with the passes a second and how long a pass
-// keeps the browser busy within its frame (the layer keeping each pass's
-// calls, as it always does there); and the slider's worst redraw:
-// bgi_pass_show of the whole kept pass, the step at the pass's end, timed
-// while the program sleeps.
+// bare page (the frame loop alone, each pass clearing and showing a page),
+// and each program's pass in the page against the same pass natively.
 //
-// Each program is measured in the state its demo script ends in (fill on
-// for the surfaces, twelve points less one for the B-spline). `make bench-web`
-// runs it with the settings of tests/web/harness.mjs; pin it to a few cores
-// (taskset -c 4-7 make bench-web) and run it more than once.
+// For each page, in the state its demo script ends in (fill on for the
+// surfaces, twelve points less one for the B-spline):
+// - first picture: from opening the page to its first pass on the canvas;
+// - left alone: the passes drawn and the main thread's share of the time
+//   (the program rests: no pass runs while no message can change its picture);
+// - the pass: a move that changes nothing, one a frame, makes the program
+//   draw its picture once more; the pass is timed from kbhit()'s wake to the
+//   start of the page's show (the program's computing, its drawing calls,
+//   keeping them), the median of 90; natively, the same program binary plays
+//   the same script with the same moves (BGI_SCRIPT), timed as the difference
+//   between a run with many of those moves and one with none;
+// - dragged: a move every 1/60 s round a circle, so that the picture changes
+//   every frame: the passes a second, the main thread's share, how long a pass
+//   keeps the browser from its frame (the move's handler, the pass, keeping
+//   its calls and the show), and the show itself (the shown page turned into
+//   the canvas's bytes and put there), against the browser's floor: the
+//   putImageData of a prepared 800 x 600 picture alone, once a frame;
+// - dragged on a slow machine: the same drag with the CPU slowed 6 times
+//   (Chromium's throttling, DevTools' slow-device setting): pictures a second;
+// - the slider's worst redraw: bgi_pass_show of the whole kept pass, the step
+//   at the pass's end, timed while the program sleeps.
+//
+// `make bench-web` runs it with the settings of tests/web/harness.mjs; pin it
+// to a few cores (taskset -c 4-7 make bench-web) and run it more than once.
+// BENCH_SECONDS sets the length of each drag and of leaving alone (3),
+// BENCH_PAGES=bare,surface_view picks pages.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 import { ProgramPage, demoFile, openBrowser, performable, programNames } from '../tests/web/harness.mjs';
 
@@ -24,12 +42,21 @@ const eightfold = 'move 29 15\ndown 29 15\nup 29 15\n' +
 // The bare page first (no demo), then the programs of programs.json.
 const programs = [['bare', false], ...programNames.map((name) => [name, true]), ['surface_view', true, eightfold]];
 const seconds = Number(process.env.BENCH_SECONDS || 3);
+// BENCH_PAGES=bare,surface_view measures only those pages.
+const only = process.env.BENCH_PAGES ? process.env.BENCH_PAGES.split(',') : null;
+const slowdown = 6;
 
 // Before the page's own scripts: the time of each picture put on the canvas,
 // and the time each pass keeps the browser busy.
 function watch() {
-  window.bench = { pictures: [], frames: 0, busy: 0 };
-  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.bench = { pictures: [], frames: 0, busy: 0, put: CanvasRenderingContext2D.prototype.putImageData };
+  // The pointer over canvas pixel (x, y), as a browser event's fields.
+  bench.at = (x, y) => {
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    return { clientX: box.left + (x + 0.5) * box.width / 800, clientY: box.top + (y + 0.5) * box.height / 600,
+      button: 0, isPrimary: true, bubbles: true };
+  };
+  const put = bench.put;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     put.apply(this, args);
     if (bench.pictures.length < 2) bench.pictures.push(performance.now());
@@ -50,12 +77,23 @@ function watch() {
   });
 }
 
-// Each kbhit() of the run tells the bench that the pass before it is done.
+// Each kbhit() of the run tells the bench that the pass before it is done,
+// and when it wakes; the show's beginning (the run's showBegins) marks where
+// the pass ends and the show begins. Each pass's {pass, show, put} goes into
+// bench.timed, put true when the show put a picture on the canvas.
 function timePasses() {
   const run = bgiRun, next = run.nextPoll.bind(run);
+  let woke = null, showing = null, pictures = run.pictures;
+  bench.timed = [];
+  run.showBegins = () => { showing = performance.now(); };
   run.nextPoll = (rest) => {
+    const now = performance.now();
     bench.passEnded();
-    return next(rest);
+    if (woke !== null && showing !== null && showing >= woke)
+      bench.timed.push({ pass: showing - woke, show: now - showing, put: run.pictures !== pictures });
+    woke = showing = null;
+    pictures = run.pictures;
+    return next(rest).then(() => { woke = performance.now(); });
   };
 }
 
@@ -63,11 +101,8 @@ function timePasses() {
 // pointer round a circle, a move each 1/60 s, for ms milliseconds. The moves
 // come between frames, as a mouse's events do, not from inside one.
 function drag(x, y, ms) {
-  const canvas = document.getElementById('canvas');
-  const box = canvas.getBoundingClientRect();
-  const at = (px, py) => ({ clientX: box.left + (px + 0.5) * box.width / 800, clientY: box.top + (py + 0.5) * box.height / 600,
-    button: 0, isPrimary: true, bubbles: true });
-  canvas.dispatchEvent(new PointerEvent('pointerdown', at(x, y)));
+  const at = bench.at;
+  document.getElementById('canvas').dispatchEvent(new PointerEvent('pointerdown', at(x, y)));
   const start = performance.now();
   return new Promise((resolve) => {
     const timer = setInterval(() => {
@@ -81,10 +116,87 @@ function drag(x, y, ms) {
   });
 }
 
+// n moves to canvas pixel (x, y), the button up, one a frame: each makes the
+// resting program draw its picture once more, the same picture.
+function restingPasses(x, y, n) {
+  return new Promise((resolve) => {
+    let left = n;
+    const next = () => {
+      if (left-- === 0) {
+        resolve();
+        return;
+      }
+      window.dispatchEvent(new PointerEvent('pointermove', bench.at(x, y)));
+      requestAnimationFrame(() => setTimeout(next, 0));
+    };
+    next();
+  });
+}
+
+// putImageData of a prepared 800 x 600 picture (the canvas's own) alone,
+// once a frame, n times: the milliseconds of each.
+function floorPuts(n) {
+  const context = document.getElementById('canvas').getContext('2d');
+  const picture = context.getImageData(0, 0, 800, 600);
+  const times = [];
+  return new Promise((resolve) => {
+    const frame = () => {
+      const t = performance.now();
+      bench.put.call(context, picture, 0, 0);
+      times.push(performance.now() - t);
+      if (times.length < n) requestAnimationFrame(frame);
+      else resolve(times);
+    };
+    requestAnimationFrame(frame);
+  });
+}
+
 // The main thread's busy seconds so far (Chromium's TaskDuration).
 async function taskSeconds(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');
   return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[sorted.length >> 1] : NaN;
+};
+// The page's clock counts in steps of 0.1 ms, each step taken at a random
+// point (Chromium's coarsened performance.now()): the mean of many passes
+// is exact where one pass is not. The mean leaves out the tenth of the
+// passes at either end, which another task of the browser broke into.
+const mean = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const cut = Math.floor(sorted.length / 10), kept = sorted.slice(cut, sorted.length - cut);
+  return kept.length ? kept.reduce((a, b) => a + b, 0) / kept.length : NaN;
+};
+
+// The native program's pass on the same script and moves: the script, then
+// n of `move x y` and `pass`, timed against none of them, in turns; ms a pass.
+// `binary` is the program or NAME_kept, the program keeping every pass as
+// the page does (bench/keep_passes.cpp).
+function nativePass(name, binary, script, x, y) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `bgi-bench-${name}-`));
+  binary = path.join(process.env.BGI_BIN_DIR, binary);
+  const run = (n) => {
+    const file = path.join(dir, `${n}.script`);
+    if (!fs.existsSync(file)) fs.writeFileSync(file, script + `move ${x} ${y}\npass\n`.repeat(n));
+    const t = process.hrtime.bigint();
+    const result = spawnSync(binary, [], { env: { ...process.env, BGI_SCRIPT: file }, stdio: 'ignore' });
+    if (result.status !== 1) throw new Error(`${name} ended with status ${result.status} on its bench script`);
+    return Number(process.hrtime.bigint() - t) / 1e6;
+  };
+  try {
+    // Enough passes for about half a second, so that a process's start
+    // is lost in the figure.
+    const guess = Math.max(0.005, (run(200) - run(0)) / 200);
+    const n = Math.min(20000, Math.max(200, Math.round(500 / guess)));
+    const none = [], many = [];
+    for (let i = 0; i < 5; ++i) none.push(run(0)), many.push(run(n));
+    return (median(many) - median(none)) / n;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // Where each program's drag moves its picture: the nearest control point,
@@ -100,9 +212,9 @@ const site = await openBrowser();
 const warm = await site.browser.newPage();
 await warm.goto(`${site.url}index.html`);
 await warm.close();
-console.log('                           left alone          dragging');
-console.log('page             first    passes  main thread   passes/s  main thread  busy per pass   calls  worst step');
+const rows = [];
 for (const [name, demo, more] of programs) {
+  if (only && !only.includes(name)) continue;
   const page = await site.browser.newPage();
   await page.evaluateOnNewDocument(watch);
   const cdp = await page.createCDPSession();
@@ -115,13 +227,11 @@ for (const [name, demo, more] of programs) {
   // initwindow. The bare page's first pass is that very black page, not put
   // on the canvas again.
   const first = await page.evaluate(() => bench.pictures[1] ?? bench.pictures[0]);
-  if (demo) {
-    const script = fs.readFileSync(demoFile(name, 'script'), 'utf8');
-    await program.perform(performable(script).replace(/^shot .*$/gm, ''));
-    if (more) await program.perform(more);
-  }
+  let script = '';
+  if (demo) script = performable(fs.readFileSync(demoFile(name, 'script'), 'utf8')).replace(/^shot .*$/gm, '') + (more || '');
   const [x, y, prepare] = drags[name] ?? [400, 300];
-  if (prepare) await program.perform(prepare);
+  script += prepare || '';
+  await program.perform(script);
   await page.waitForFunction(() => bgiRun.resting);
 
   // Left alone.
@@ -130,7 +240,16 @@ for (const [name, demo, more] of programs) {
   const idle1 = { task: await taskSeconds(cdp), passes: await page.evaluate(() => bgiRun.passes), t: Date.now() };
   const idleShare = (idle1.task - idle0.task) / ((idle1.t - idle0.t) / 1000);
 
+  // The pass, the picture drawn once more; natively the same.
+  await page.evaluate(() => { bench.timed = []; });
+  await page.evaluate(restingPasses, x, y, 90);
+  const resting = await page.evaluate(() => bench.timed);
+  const pagePass = mean(resting.map((t) => t.pass));
+  const nativeMs = demo ? nativePass(name, name, script, x, y) : NaN;
+  const keptMs = demo ? nativePass(name, `${name}_kept`, script, x, y) : NaN;
+
   // Dragging.
+  await page.evaluate(() => { bench.timed = []; });
   const drag0 = { task: await taskSeconds(cdp), ...await page.evaluate(() => ({ passes: bgiRun.passes, frames: bench.frames,
     busy: bench.busy, t: performance.now() })) };
   await page.evaluate(drag, x, y, seconds * 1000);
@@ -140,6 +259,16 @@ for (const [name, demo, more] of programs) {
   const rate = (drag1.passes - drag0.passes) / wall;
   const dragShare = (drag1.task - drag0.task) / wall;
   const busy = (drag1.busy - drag0.busy) / (drag1.frames - drag0.frames);
+  const show = mean((await page.evaluate(() => bench.timed)).filter((t) => t.put).map((t) => t.show));
+  const floor = mean(await page.evaluate(floorPuts, 90));
+
+  // Dragging on a slow machine.
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  const slow0 = await page.evaluate(() => ({ passes: bgiRun.passes, t: performance.now() }));
+  await page.evaluate(drag, x, y, seconds * 1000);
+  const slow1 = await page.evaluate(() => ({ passes: bgiRun.passes, t: performance.now() }));
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  const slowRate = (slow1.passes - slow0.passes) / ((slow1.t - slow0.t) / 1000);
 
   // The whole pass drawn again and put on the canvas, the slowest of 20.
   const step = await page.evaluate(() => {
@@ -152,11 +281,29 @@ for (const [name, demo, more] of programs) {
     }
     return { n, worst };
   });
-  const label = more ? `${name} 8x` : name;
-  const percent = (v) => `${(100 * v).toFixed(1)}%`;
-  console.log(`${label.padEnd(16)} ${first.toFixed(0).padStart(5)} ms ${String(idle1.passes - idle0.passes).padStart(6)} ` +
-    `${percent(idleShare).padStart(12)} ${rate.toFixed(1).padStart(10)} ${percent(dragShare).padStart(12)} ` +
-    `${busy.toFixed(2).padStart(11)} ms ${String(step.n).padStart(7)} ${step.worst.toFixed(2).padStart(8)} ms`);
+  rows.push({ label: more ? `${name} 8x` : name, first, idlePasses: idle1.passes - idle0.passes, idleShare, pagePass,
+    nativeMs, keptMs, rate, dragShare, busy, show, floor, slowRate, step });
   await page.close();
 }
 await site.close();
+
+const percent = (v) => `${(100 * v).toFixed(1)}%`;
+const ms = (v, width) => (Number.isNaN(v) ? "-" : `${v.toFixed(3)} ms`).padStart(width);
+const ratio = (v, width) => (Number.isNaN(v) ? '-' : v.toFixed(2)).padStart(width);
+console.log('                           left alone          dragging');
+console.log('page             first    passes  main thread   passes/s  main thread  busy per pass   calls  worst step');
+for (const r of rows) {
+  console.log(`${r.label.padEnd(16)} ${r.first.toFixed(0).padStart(5)} ms ${String(r.idlePasses).padStart(6)} ` +
+    `${percent(r.idleShare).padStart(12)} ${r.rate.toFixed(1).padStart(10)} ${percent(r.dragShare).padStart(12)} ` +
+    `${r.busy.toFixed(2).padStart(11)} ms ${String(r.step.n).padStart(7)} ${r.step.worst.toFixed(2).padStart(8)} ms`);
+}
+console.log('');
+console.log(`                 the pass                                             the show (dragged)                      ` +
+  `dragged, CPU ${slowdown}x slower`);
+console.log('page                page     native   page/native   kept natively   page/kept       show   putImageData   ' +
+  'show/floor       passes/s');
+for (const r of rows) {
+  console.log(`${r.label.padEnd(16)} ${ms(r.pagePass, 8)} ${ms(r.nativeMs, 10)} ${ratio(r.pagePass / r.nativeMs, 13)} ` +
+    `${ms(r.keptMs, 15)} ${ratio(r.pagePass / r.keptMs, 11)} ` +
+    `${ms(r.show, 10)} ${ms(r.floor, 14)} ${ratio(r.show / r.floor, 12)} ${r.slowRate.toFixed(1).padStart(14)}`);
+}

@@ -212,7 +212,7 @@ import { pack, unpack } from './share_link.js';
 
   // What one start of the program shares with the page. The program's side
   // (bgi/backends/web_backend.cpp) reads `context`, `messages` and `script`,
-  // and calls pageShown(), nextPoll(), delivered() and the script's calls.
+  // and calls showBegins(), pageShown(), nextPoll(), delivered() and the script's calls.
   // The pictures of a paused pass go on the canvas beside it and count as
   // neither passes nor pictures.
   class Run {
@@ -246,6 +246,10 @@ import { pack, unpack } from './share_link.js';
       ++this.passes;
       if (this.passes === 1 && this === run && !this.ended) running();
     }
+
+    // A show begins: nothing for the page to do; make bench-web times the
+    // pass up to here and the show from here.
+    showBegins() {}
 
     get drawn() { return this.passes >= 1; }
 

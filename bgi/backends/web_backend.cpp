@@ -83,16 +83,20 @@ EM_JS(int, script_part, (int part, char* to, int size), {
 EM_JS(void, script_refused, (const char* why), { Module.bgi.scriptRefused(UTF8ToString(why)); });
 EM_JS(void, script_played, (), { Module.bgi.scriptPlayed(); });
 
-// Puts w x h pixels, bytes R, G, B, A each, on the canvas.
-EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h), {
+// Puts rows top .. bottom - 1 of a picture of w x h pixels, bytes R, G, B, A
+// each, on the canvas; the other rows stay as they are.
+EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h, int top, int bottom), {
     // The pixels stay where they are for the whole run (the memory never
     // grows), so one view of them serves every picture.
     if (!Module.canvasPicture)
         Module.canvasPicture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
-    Module.bgi.context.putImageData(Module.canvasPicture, 0, 0);
+    Module.bgi.context.putImageData(Module.canvasPicture, 0, 0, 0, top, w, bottom - top);
 });
-// Tells the page that the program showed a page, and whether that put a
-// picture on the canvas (a page equal to what is there is not put again).
+// Tells the page that a show begins (the moment make bench-web times the
+// pass up to and the show from), and then that the program showed a page,
+// and whether that put a picture on the canvas (a page equal to what is
+// there is not put again).
+EM_JS(void, show_begins, (), { Module.bgi.showBegins(); });
 EM_JS(void, page_shown, (int put), { Module.bgi.pageShown(put !== 0); });
 
 namespace bgi {
@@ -174,6 +178,7 @@ public:
 
     // A page equal to the picture on the canvas is not put there again.
     void show(const Page& p) override {
+        show_begins();
         changed_ = put_on_canvas(p);
         page_shown(changed_);
     }
@@ -191,19 +196,30 @@ std::uint32_t canvas_rgba[kHeight][kWidth];
 }  // namespace
 
 bool put_on_canvas(const Page& p) {
-    // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
-    // which a little-endian word holds as 0xAABBGGRR.
-    bool changed = false;
+    // Only the rows from the first that differs from the canvas to the last
+    // are put: putImageData takes time in proportion to the rows it puts,
+    // and a drag changes a part of the picture.
+    int top = kHeight, bottom = 0;
     for (int y = 0; y < kHeight; ++y) {
+        // A page pixel is 0x00RRGGBB; the canvas takes the bytes R, G, B, A,
+        // which a little-endian word holds as 0xAABBGGRR. The compiler turns
+        // this loop into vector instructions.
+        const std::uint32_t* from = p.px[y];
+        std::uint32_t* to = canvas_rgba[y];
+        std::uint32_t differ = 0;
         for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t c = p.px[y][x];
+            const std::uint32_t c = from[x];
             const std::uint32_t rgba = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-            if (canvas_rgba[y][x] != rgba) changed = true;
-            canvas_rgba[y][x] = rgba;
+            differ |= to[x] ^ rgba;
+            to[x] = rgba;
+        }
+        if (differ != 0) {
+            if (top == kHeight) top = y;
+            bottom = y + 1;
         }
     }
-    if (changed) put_picture(&canvas_rgba[0][0], kWidth, kHeight);
-    return changed;
+    if (top < bottom) put_picture(&canvas_rgba[0][0], kWidth, kHeight, top, bottom);
+    return top < bottom;
 }
 
 // The page is the window: it is there whenever the program runs, and its

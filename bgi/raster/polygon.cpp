@@ -38,8 +38,11 @@ bool make_edge(i64 xa, i64 ya, i64 xb, i64 yb, Edge& e) {
     e.den = 2 * h;
     const Quotient step = floor_divide(2 * dx, e.den);
     e.step = step.quot, e.step_err = step.rem;
-    // Start at the first row on the page, with its exact remainder.
-    const Quotient start = floor_divide(2 * (e.top - ya) + 1, dx, h - 1, e.den);
+    // Start at the first row on the page, j = top - ya, with its exact
+    // remainder. The numerator (2 j + 1) dx needs more than 64 bits only for
+    // an edge that starts above the page; from its own corner, j = 0.
+    const Quotient start = e.top == ya ? floor_divide(dx + h - 1, e.den)
+                                       : floor_divide(2 * (e.top - ya) + 1, dx, h - 1, e.den);
     e.x = xa + start.quot, e.err = start.rem;
     return true;
 }
@@ -70,21 +73,26 @@ void draw_polygon(Target& t, const int* pts, int n, std::uint32_t rgb) {
 
 template <class Target>
 void fill_polygon(Target& t, const int* pts, int n, std::uint32_t rgb) {
-    // The edge table: every edge that crosses a row of the page, listed at
-    // its top row.
+    // Every edge that crosses a row of the page, and the rows they span.
     edges.clear();
-    next_edge.clear();
-    std::fill(first_edge, first_edge + kHeight, -1);
     i64 top = kHeight, bottom = 0;
     for (int i = 0; i < n; ++i) {
         const int j = i + 1 < n ? i + 1 : 0;
         Edge e;
         if (!make_edge(pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], e)) continue;
-        next_edge.push_back(first_edge[e.top]);
-        first_edge[e.top] = static_cast<int>(edges.size());
         edges.push_back(e);
         top = std::min(top, e.top);
         bottom = std::max(bottom, e.bottom);
+    }
+    if (top >= bottom) return;
+
+    // The edge table over those rows alone (a small polygon spans a few of
+    // the 600): each edge listed at its top row.
+    std::fill(first_edge + top, first_edge + bottom, -1);
+    next_edge.resize(edges.size());
+    for (int i = 0; i < static_cast<int>(edges.size()); ++i) {
+        next_edge[i] = first_edge[edges[i].top];
+        first_edge[edges[i].top] = i;
     }
 
     // The active edges, in the order of their crossings on the current row.
