@@ -759,7 +759,10 @@ import { pack, unpack } from './share_link.js';
       const item = document.createElement('li');
       item.dataset.call = String(i + 1);
       const fn = c.function + (c.helper ? ` (${c.helper})` : '');
-      item.append(`${i + 1} ${callWords(c)} `, codeLink(c), ` ${fn}`);
+      const words = document.createElement('span');
+      words.className = 'words';
+      words.textContent = callWords(c);
+      item.append(`${i + 1} `, words, ' ', codeLink(c), ` ${fn}`);
       item.dataset.text = `${c.name} ${fn} ${c.file}`.toLowerCase();
       return item;
     }));
@@ -779,7 +782,7 @@ import { pack, unpack } from './share_link.js';
     if (!item || item.hidden) return;
     const top = item.offsetTop, bottom = top + item.offsetHeight;
     if (top < callsList.scrollTop || bottom > callsList.scrollTop + callsList.clientHeight)
-      callsList.scrollTop = top - (callsList.clientHeight >> 1);
+      callsList.scrollTop = top - ((callsList.clientHeight - item.offsetHeight) >> 1);
   }
 
   allCalls.addEventListener('toggle', () => {
@@ -841,7 +844,11 @@ import { pack, unpack } from './share_link.js';
   function momentOf(words) {
     const moment = { call: null, pixel: null };
     for (const word of words) {
-      const [key, value = ''] = word.split(/=(.*)/s);
+      let text = word;
+      try {
+        text = decodeURIComponent(word);
+      } catch { /* said as it stands */ }
+      const [key, value = ''] = text.split(/=(.*)/s);
       if (key === 'call' && moment.call === null) {
         if (!/^\d+$/.test(value)) throw new Error(`call=${value} is not a call number`);
         moment.call = Number(value);

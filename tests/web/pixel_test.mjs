@@ -42,9 +42,9 @@ const sessions = {
     'down 500 500\nup 500 500\npass\ndown 700 100\nup 700 100\npass 2\n'],
 };
 
-async function pausedPage(session) {
+async function pausedPage(session, { hasTouch = false } = {}) {
   const [name, script] = sessions[session];
-  const program = await ProgramPage.open(site, name, { viewport });
+  const program = await ProgramPage.open(site, name, { viewport: { ...viewport, hasTouch } });
   await program.perform(performable(script));
   await program.passes(2);
   await program.page.click('#pause');
@@ -200,7 +200,8 @@ if (group === 'views') {
       const layer = document.querySelector('.mark-layer');
       const rgba = layer.getContext('2d').getImageData(0, 0, layer.width, layer.height).data;
       let tinted = 0;
-      for (let i = 0; i < rgba.length; i += 4) if (rgba[i] === 255 && rgba[i + 1] === 0 && rgba[i + 2] === 255) ++tinted;
+      // The tint is 60 % opaque, the outline beside it opaque.
+      for (let i = 3; i < rgba.length; i += 4) if (rgba[i] === 153) ++tinted;
       return { tinted, said: document.getElementById('mark-count').value };
     });
     assert.ok(marked.tinted > 0);
@@ -245,7 +246,7 @@ if (group === 'views') {
     const shown = await page.$$eval('#calls li:not([hidden])', (ls) => ls.map((l) => l.textContent));
     assert.ok(shown.length > 0 && shown.length < n);
     assert.ok(shown.every((t) => / edge \(dogru\)$/.test(t)), shown[0]);
-    await page.click('#calls li:not([hidden])');
+    await page.click('#calls li:not([hidden]) .words');
     const k = Number(await page.$eval('#step', (s) => s.value));
     assert.match(await page.$eval('#call', (e) => e.textContent), /in edge, through dogru/);
     assert.equal(await page.$eval('#calls li[aria-current]', (li) => Number(li.dataset.call)), k);
@@ -259,7 +260,7 @@ if (group === 'views') {
 
   test('at the canvas: Shift and the arrows move the picked pixel, Enter picks, the arrows still step; a touch picks',
     async () => {
-      const program = await pausedPage('atRest');
+      const program = await pausedPage('atRest', { hasTouch: true });
       const { page } = program;
       await page.focus('#canvas');
       await page.keyboard.press('Enter');
@@ -276,7 +277,7 @@ if (group === 'views') {
       await page.keyboard.press('PageUp');
       assert.ok(Number(await page.$eval('#step', (s) => s.value)) < n - 1);
       const touch = await program.at(450, 300);
-      await page.touchscreen.tap(touch.x, touch.y);
+      await page.touchscreen.tap(Math.ceil(touch.x - 0.5), Math.ceil(touch.y - 0.5));
       shown = await shownPixel(page);
       assert.deepEqual([shown.x, shown.y, shown.writes.length], [450, 300, 4]);
       assert.ok(await page.evaluate(() => !bgiRun.ended && bgiRun.messages.length === 0), 'nothing reached the program');
@@ -321,6 +322,7 @@ if (group === 'link') {
       if (words === '&call=1900&pixel=551,200') {
         // The link made from here holds the same moment.
         await page.click('#copy-link');
+        await page.waitForFunction(() => document.getElementById('share-link').value !== '');
         const link = await page.$eval('#share-link', (l) => l.value);
         assert.match(link, /#script=[A-Za-z0-9_-]+&call=1900&pixel=551,200$/);
       }
