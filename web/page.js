@@ -759,10 +759,14 @@ import { pack, unpack } from './share_link.js';
       const item = document.createElement('li');
       item.dataset.call = String(i + 1);
       const fn = c.function + (c.helper ? ` (${c.helper})` : '');
+      // Two lines: the call, then where it is.
       const words = document.createElement('span');
       words.className = 'words';
-      words.textContent = callWords(c);
-      item.append(`${i + 1} `, words, ' ', codeLink(c), ` ${fn}`);
+      words.textContent = `${i + 1} ${callWords(c)}`;
+      const where = document.createElement('span');
+      where.className = 'where';
+      where.append(codeLink(c), ` ${fn}`);
+      item.append(words, ' ', where);
       item.dataset.text = `${c.name} ${fn} ${c.file}`.toLowerCase();
       return item;
     }));

@@ -233,6 +233,8 @@ if (group === 'views') {
     const { page } = program;
     const n = Number(await page.$eval('#step', (s) => s.max));
     await page.click('.all-calls summary');
+    // The list is made as it opens (the details' toggle comes a task later).
+    await page.waitForFunction(() => document.querySelectorAll('#calls li').length > 0);
     assert.equal(await page.$$eval('#calls li', (ls) => ls.length), n);
     await stepTo(page, 1900);
     const current = await page.$eval('#calls li[aria-current]', (li) => {
