@@ -806,11 +806,17 @@ import { pack, unpack } from './share_link.js';
   });
 
   // A new pause: the picked pixel's history and the views of this pass.
+  // With none picked, a first question is asked while the browser idles:
+  // it makes the layer's buffers for them (a few times a question's cost),
+  // so the reader's first press shows its history within the frame.
   function pausedWrites() {
     listedPass = null;
     listCalls();
     if (overdrawBox.checked) showOverdraw();
     if (picked) showPixel();
+    else (window.requestIdleCallback || setTimeout)(() => {
+      if (pass && run.paused) run.program._bgi_pass_pixel(0, 0);
+    });
   }
 
   // The slider at k: the marks of call k, its entries marked.
