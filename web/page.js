@@ -629,8 +629,9 @@ import { pack, unpack } from './share_link.js';
       const step = document.createElement('button');
       step.type = 'button';
       step.className = 'to-call';
-      step.textContent = `${w.call} ${callWords(c)}` + (w.part === 'whole' ? '' : ` (its ${w.part})`);
-      step.title = `Step to call ${w.call}`;
+      // A fillpoly's part first: the arguments may be cut short.
+      step.textContent = `${w.call} ${w.part === 'whole' ? '' : `${w.part} of `}${callWords(c)}`;
+      step.title = `Step to call ${w.call}: ${step.textContent}`;
       item.append(step, ' ', swatch(w.before), ' → ', swatch(w.after), ' ', codeLink(c));
       return item;
     }));
