@@ -659,13 +659,16 @@ import { pack, unpack } from './share_link.js';
     return at.x !== x || at.y !== y;
   }
 
-  pixelBox.addEventListener('click', (e) => {
+  // A press on an entry of #pixel or #calls steps to its call; on its
+  // FILE:LINE, the code panel opens there.
+  function stepToEntry(e) {
     if (openCode(e) || !pass) return;
     const item = e.target.closest('li[data-call]');
     if (!item) return;
     stopWalking();
     stepTo(Number(item.dataset.call));
-  });
+  }
+  pixelBox.addEventListener('click', stepToEntry);
 
   // Paused, a press or a touch on the canvas picks the pixel under it.
   canvas.addEventListener('pointerdown', (e) => {
@@ -798,13 +801,7 @@ import { pack, unpack } from './share_link.js';
     filterCalls();
     currentCall(Number(slider.value));
   });
-  callsList.addEventListener('click', (e) => {
-    if (openCode(e) || !pass) return;
-    const item = e.target.closest('li[data-call]');
-    if (!item) return;
-    stopWalking();
-    stepTo(Number(item.dataset.call));
-  });
+  callsList.addEventListener('click', stepToEntry);
 
   // A new pause: the picked pixel's history and the views of this pass.
   // With none picked, a first question is asked while the browser idles:
