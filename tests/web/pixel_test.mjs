@@ -288,6 +288,24 @@ if (group === 'views') {
     });
 }
 
+if (group === 'views') {
+  test("with a pixel picked, the views set and #calls open, the page breaks none of axe-core's rules", async () => {
+    const program = await pausedPage('fillOn');
+    const { page } = program;
+    await pressAt(program, 551, 200);
+    await page.click('#mark');
+    await page.click('#overdraw');
+    await page.click('.all-calls summary');
+    await page.waitForFunction(() => document.querySelectorAll('#calls li').length > 0);
+    await page.evaluate(fs.readFileSync(path.join(process.env.BGI_WEB_MODULES, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8'));
+    const violations = await page.evaluate(async () => (await axe.run(document.getElementById('stepping'), {
+      runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] })).violations
+      .map((v) => `${v.id}: ${v.nodes.length} (${v.nodes[0].target.join(' ')})`));
+    assert.deepEqual(violations, []);
+    await page.close();
+  });
+}
+
 if (group === 'link') {
   // A page opened on a link that holds the session, with these moment words.
   async function openLink(name, script, words) {
