@@ -53,9 +53,9 @@ bench-web: web-tools
 bench-web-open: web-tools
 	@$(WEB_TEST_ENV) node bench/web_open.mjs
 
-# The README's pictures of the site, web/site.png and web/stepping.png, taken from the built pages.
+# The README's pictures of the site, web/site.png, web/stepping.png and web/pixel.png, taken from the built pages.
 site-picture: web-tools
-	@$(WEB_TEST_ENV) node tests/web/site_picture.mjs web/site.png web/stepping.png
+	@$(WEB_TEST_ENV) node tests/web/site_picture.mjs web/site.png web/stepping.png web/pixel.png
 
 # The site on 127.0.0.1, on a free port unless WEB_PORT names one (a port
 # that is taken stops it with status 2). It says that it builds, then only

@@ -1,6 +1,11 @@
 // web_bench.mjs - each page of the site in headless chromium, against the
 // bare page (the frame loop alone, each pass clearing and showing a page),
-// and each program's pass in the page against the same pass natively.
+// and each program's pass in the page against the same pass natively. Then,
+// paused on surface_view with fill (its largest pass), what the reader waits
+// for: a press that picks a pixel until #pixel holds its history, #overdraw
+// and #mark switched on until the canvas and its mark are drawn, and a
+// slider move with #calls open, each with the page's layout of it; the worst
+// of several, against a display frame (16.7 ms) and, for the views, 50 ms.
 //
 // For each page, in the state its demo script ends in (fill on for the
 // surfaces, twelve points less one for the B-spline):
@@ -283,6 +288,57 @@ for (const [name, demo, more] of programs) {
   });
   rows.push({ label: more ? `${name} 8x` : name, first, idlePasses: idle1.passes - idle0.passes, idleShare, pagePass,
     nativeMs, keptMs, rate, dragShare, busy, show, floor, slowRate, step });
+  await page.close();
+}
+
+// Paused on surface_view with fill: the worst time, in ms, of each thing a
+// reader does, from the event to the page laid out with what it shows.
+function timeViews() {
+  const canvas = document.getElementById('canvas'), box = canvas.getBoundingClientRect();
+  const slider = document.getElementById('step'), n = Number(slider.max);
+  const laidOut = () => document.getElementById('stepping').getBoundingClientRect();
+  const worst = (times) => Math.max(...times);
+  const timed = (act) => {
+    const t = performance.now();
+    act();
+    laidOut();
+    return performance.now() - t;
+  };
+  const press = (x, y) => canvas.dispatchEvent(new PointerEvent('pointerdown', { clientX: box.left + (x + 0.5) * box.width / 800,
+    clientY: box.top + (y + 0.5) * box.height / 600, button: 0, isPrimary: true, bubbles: true }));
+  const move = (k) => {
+    slider.value = String(k);
+    slider.dispatchEvent(new Event('input'));
+  };
+  const click = (id) => document.getElementById(id).click();
+  const picks = [[551, 200], [400, 300], [120, 450], [700, 100], [300, 310], [551, 201], [10, 10], [460, 290]]
+    .map(([x, y]) => timed(() => press(x, y)));
+  const pick = worst(picks);
+  move(Math.round(n / 3));
+  const overdraw = worst([0, 1, 2, 3, 4, 5].map(() => timed(() => click('overdraw'))));
+  const mark = worst([0, 1, 2, 3, 4, 5].map(() => timed(() => click('mark'))));
+  document.querySelector('.all-calls').open = true;
+  return new Promise((resolve) => setTimeout(() => {
+    const slide = worst(Array.from({ length: 30 }, (_, i) => timed(() => move(Math.round((i * 0.37 % 1) * n)))));
+    resolve({ n, pick, overdraw, mark, slide });
+  }, 100));
+}
+
+{
+  const page = await site.browser.newPage();
+  await page.setViewport({ width: 1400, height: 900 });
+  const program = new ProgramPage(page, 'surface_view');
+  await page.goto(`${site.url}surface_view.html`);
+  await program.waitForStart();
+  await program.perform(performable('down 57 15\nup 57 15\npass 2\n'));
+  await page.waitForFunction(() => bgiRun.resting);
+  await page.click('#pause');
+  await page.waitForFunction(() => !document.getElementById('stepping').hidden);
+  // As a reader's first press comes: some time after the pause.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const t = await page.evaluate(timeViews);
+  console.log(`\npaused on surface_view with fill (${t.n} calls), worst ms: pick ${t.pick.toFixed(2)} (a frame: 16.7), ` +
+    `#overdraw ${t.overdraw.toFixed(2)}, #mark ${t.mark.toFixed(2)} (50), slider with #calls open ${t.slide.toFixed(2)} (16.7)`);
   await page.close();
 }
 await site.close();

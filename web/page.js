@@ -14,6 +14,10 @@
 // its next pass; then the slider, the keys at the canvas and "Play" walk the
 // pass on the canvas call by call (the layer draws each prefix of it again),
 // with each call in words, its line lit in the code and the pass's parts.
+// Paused, a press on the canvas picks a pixel: #pixel tells every call that
+// wrote it; #mark marks the pixels of the call on the slider, #overdraw shows
+// how many calls wrote each pixel, and #calls lists the pass's calls. The
+// moment (the call and the pixel) goes into the link too.
 //
 // The canvas is the window: it takes the keyboard focus, and keys reach the
 // program only while it has it, Tab and Shift+Tab never (they move the focus
@@ -22,7 +26,8 @@
 // or a file is bounded (scriptLimit), and so is what the page records.
 //
 // Sections: where a pointer is - mouse and touch - keys - the legend -
-// output - runs - stepping through a pass - the session as a script - start.
+// output - runs - stepping through a pass - what the calls wrote - the
+// session as a script - start.
 //
 // The message numbers and the script's words come from rules.js, which the
 // build writes from the layer's headers; the link's packing is share_link.js.
@@ -45,6 +50,15 @@ import { pack, unpack } from './share_link.js';
   const callText = document.getElementById('call');
   const partsStrip = document.getElementById('parts');
   const playButton = document.getElementById('play');
+  const pixelBox = document.getElementById('pixel');
+  const markBox = document.getElementById('mark');
+  const markCount = document.getElementById('mark-count');
+  const markLayer = document.querySelector('.mark-layer');
+  const overdrawBox = document.getElementById('overdraw');
+  const overdrawScale = document.getElementById('overdraw-scale');
+  const callsList = document.getElementById('calls');
+  const callsFilter = document.getElementById('calls-filter');
+  const allCalls = callsList.closest('details');
   const name = document.body.dataset.program;
 
   // What a script, from a link or a file, may be: the module's memory is
@@ -71,7 +85,9 @@ import { pack, unpack } from './share_link.js';
 
   // Shown smaller than its pixels, the canvas is smoothed (site.css).
   new ResizeObserver(() => {
-    canvas.classList.toggle('shrunk', canvas.getBoundingClientRect().width * devicePixelRatio < canvas.width);
+    const shrunk = canvas.getBoundingClientRect().width * devicePixelRatio < canvas.width;
+    canvas.classList.toggle('shrunk', shrunk);
+    markLayer.classList.toggle('shrunk', shrunk);
   }).observe(canvas);
 
   // ---- mouse and touch -----------------------------------------------------
@@ -233,6 +249,8 @@ import { pack, unpack } from './share_link.js';
       this.program = null;  // the instance, once it is made
       this.paused = false;
       this.resume = null;   // lets the kbhit() call that waits while paused go on
+      this.moment = null;   // {call, pixel} of the link, opened once the script has played
+      this.momentDue = false;
     }
 
     // The first page shown is the black one that opening the window shows;
@@ -265,6 +283,13 @@ import { pack, unpack } from './share_link.js';
     async nextPoll(rest) {
       this.record.poll();
       if (this.record.full && this === run && !saveButton.disabled) recordingFull();
+      // The pass after the script is on the canvas: the link's moment
+      // opens on it, once the program sleeps.
+      if (this.momentDue && this === run && !this.ended) {
+        this.momentDue = false;
+        await null;
+        openMoment(this.moment);
+      }
       if (rest) {
         if (this === run) showMenuState(this);
         this.resting = true;
@@ -291,6 +316,7 @@ import { pack, unpack } from './share_link.js';
 
     scriptPlayed() {
       this.playing = false;
+      if (this.moment) this.momentDue = true;
       if (this === run && this.drawn && !this.ended) running();
     }
   }
@@ -453,14 +479,17 @@ import { pack, unpack } from './share_link.js';
     }));
     slider.max = String(pass.calls.length);
     stepping.hidden = false;
+    pausedWrites();
     stepTo(pass.calls.length);
     say('Paused: the canvas shows the last pass whole. The arrows at the canvas (or the slider) show it call by ' +
-      'call, with Shift a part at a time, Home and End either end; from the end, the right arrow starts it over. ' +
+      'call, Page Up and Page Down a part at a time, Home and End either end; from the end, the right arrow starts ' +
+      'it over. A press on the canvas, or Shift and the arrows, picks a pixel and shows which calls wrote it. ' +
       'Go on runs the program on.');
   }
 
   function leaveStepping() {
     stopWalking();
+    leftWrites();
     pass = null;
     pauseButton.textContent = 'Pause';
     pauseButton.setAttribute('aria-pressed', 'false');
@@ -489,8 +518,10 @@ import { pack, unpack } from './share_link.js';
     k = Math.max(0, Math.min(pass.calls.length, k));
     slider.value = String(k);
     stepCount.value = `${k} of ${pass.calls.length}`;
-    // The page after the first k drawing calls, on the canvas.
-    run.program._bgi_pass_show(k);
+    // The page after the first k drawing calls, on the canvas (or the
+    // pass's overdraw, which no step changes), and what call k wrote.
+    if (!overdrawBox.checked) run.program._bgi_pass_show(k);
+    steppedWrites(k);
     const current = partOf(k);
     for (const button of partsStrip.children) {
       if (Number(button.dataset.part) === current) button.setAttribute('aria-current', 'step');
@@ -502,9 +533,8 @@ import { pack, unpack } from './share_link.js';
       return;
     }
     const c = pass.calls[k - 1];
-    const args = c.name === 'fillpoly' ? `${c.args[0]}, {${c.args.slice(1).join(', ')}}` : c.args.join(', ');
     const fill = c.fill[0] === 0 ? 'empty' : colourWords(c.fill[1]);
-    callText.textContent = `${c.name}(${args}), line colour ${colourWords(c.colour)}` +
+    callText.textContent = `${callWords(c)}, line colour ${colourWords(c.colour)}` +
       (c.name === 'fillpoly' ? `, fill ${fill}` : '') +
       ` - ${c.file}:${c.line}, in ${c.function}` + (c.helper ? `, through ${c.helper}` : '');
     if (window.codePanel) window.codePanel.goTo(c.file, c.line, true);
@@ -522,18 +552,23 @@ import { pack, unpack } from './share_link.js';
     stepTo(pass.parts[Number(button.dataset.part)].from + 1);
   });
 
-  // Paused, the keys at the canvas walk the pass: the arrows a call, with
-  // Shift a part, Home and End to either end. No key ends the program.
+  // Paused, the keys at the canvas walk the pass: the arrows a call, Page
+  // Down and Page Up a part, Home and End to either end; Shift and the
+  // arrows move the picked pixel, Enter picks (pickKey). No key ends the
+  // program.
   function stepKey(e) {
     if (e.ctrlKey || e.metaKey || e.altKey) return;
+    if (pickKey(e)) return;
     const k = Number(slider.value);
     const part = partOf(k);
     let to = null;
+    if (e.key === 'PageDown') to = part + 1 < pass.parts.length ? pass.parts[part + 1].from + 1 : pass.calls.length;
+    else if (e.key === 'PageUp') to = part > 0 ? pass.parts[part - 1].from + 1 : 0;
     // At the end of the pass the right arrow starts it over, as Play does,
     // rather than do nothing where a pause leaves the slider.
-    if (e.key === 'ArrowRight' && k === pass.calls.length) to = e.shiftKey && pass.parts.length ? pass.parts[0].from + 1 : 1;
-    else if (e.key === 'ArrowRight') to = e.shiftKey ? (part + 1 < pass.parts.length ? pass.parts[part + 1].from + 1 : pass.calls.length) : k + 1;
-    else if (e.key === 'ArrowLeft') to = e.shiftKey ? (part > 0 ? pass.parts[part - 1].from + 1 : 0) : k - 1;
+    else if (e.key === 'ArrowRight' && k === pass.calls.length) to = 1;
+    else if (e.key === 'ArrowRight') to = k + 1;
+    else if (e.key === 'ArrowLeft') to = k - 1;
     else if (e.key === 'Home') to = 0;
     else if (e.key === 'End') to = pass.calls.length;
     // Any other key (Tab among them) is the browser's, and ends nothing.
@@ -575,6 +610,333 @@ import { pack, unpack } from './share_link.js';
       stepTo(Math.min(next, part.to));
     }, tick);
   });
+
+  // ---- what the calls wrote -------------------------------------------------
+
+  // The pixel picked ({x, y}, page pixels, y down), kept from pause to
+  // pause; where Shift and the arrows move it from when none is.
+  let picked = null;
+  const keyStart = { x: 400, y: 300 };
+
+  // A call as its line of code made it: name(arguments).
+  function callWords(c) {
+    const args = c.name === 'fillpoly' ? `${c.args[0]}, {${c.args.slice(1).join(', ')}}` : c.args.join(', ');
+    return `${c.name}(${args})`;
+  }
+
+  // "#rrggbb" as its palette name where the palette has it, else its RGB.
+  let paletteNames = null;
+  function rgbWords(hex) {
+    const m = run.program;
+    if (!paletteNames) {
+      paletteNames = new Map(colourNames.map((n, i) => [m._bgi_colour_rgb(i), n]));
+    }
+    const rgb = parseInt(hex.slice(1), 16);
+    return paletteNames.get(rgb) ?? `RGB ${rgb >> 16 & 255}, ${rgb >> 8 & 255}, ${rgb & 255}`;
+  }
+
+  const hexOf = (rgb) => `#${rgb.toString(16).padStart(6, '0')}`;
+
+  function swatch(hex) {
+    const box = document.createElement('span');
+    box.className = 'swatch';
+    box.style.backgroundColor = hex;
+    const words = document.createElement('span');
+    words.textContent = rgbWords(hex);
+    const both = document.createElement('span');
+    both.className = 'colour';
+    both.title = hex;
+    both.append(box, words);
+    return both;
+  }
+
+  // A FILE:LINE link that opens the code panel there.
+  function codeLink(c) {
+    const link = document.createElement('a');
+    link.href = `#${c.file}:${c.line}`;
+    link.className = 'site';
+    link.textContent = `${c.file}:${c.line}`;
+    link.dataset.file = c.file;
+    link.dataset.line = String(c.line);
+    return link;
+  }
+
+  // Links to code in #pixel and #calls open the panel, not a new address.
+  function openCode(e) {
+    const link = e.target.closest('a[data-file]');
+    if (!link) return false;
+    e.preventDefault();
+    if (window.codePanel) window.codePanel.goTo(link.dataset.file, Number(link.dataset.line), true);
+    return true;
+  }
+
+  // #pixel: the picked pixel's history in the paused pass, one li a write.
+  function showPixel() {
+    const [head, list] = [pixelBox.querySelector('.pixel-head'), pixelBox.querySelector('.history')];
+    if (!picked || !pass) return;
+    const h = JSON.parse(run.program.UTF8ToString(run.program._bgi_pass_pixel(picked.x, picked.y)));
+    pixelBox.dataset.x = String(h.x);
+    pixelBox.dataset.y = String(h.y);
+    pixelBox.dataset.found = h.found;
+    const writes = h.writes.length === 1 ? '1 call wrote it' : `${h.writes.length} calls wrote it`;
+    head.replaceChildren(`Pixel ${h.x}, ${h.y}: found `, swatch(h.found), `; ${writes}.`);
+    list.replaceChildren(...h.writes.map((w) => {
+      const c = pass.calls[w.call - 1];
+      const item = document.createElement('li');
+      item.dataset.call = String(w.call);
+      item.dataset.before = w.before;
+      item.dataset.after = w.after;
+      const step = document.createElement('button');
+      step.type = 'button';
+      step.className = 'to-call';
+      // A fillpoly's part first: the arguments may be cut short.
+      step.textContent = `${w.call} ${w.part === 'whole' ? '' : `${w.part} of `}${callWords(c)}`;
+      step.title = `Step to call ${w.call}: ${step.textContent}`;
+      item.append(step, ' ', swatch(w.before), ' → ', swatch(w.after), ' ', codeLink(c));
+      return item;
+    }));
+    markCurrent(list, Number(slider.value));
+    drawMarks();
+  }
+
+  // The entry of call k gets aria-current, the others lose it; the one
+  // marked is returned.
+  function markCurrent(list, k) {
+    let current = null;
+    for (const item of list.querySelectorAll('[aria-current]')) item.removeAttribute('aria-current');
+    for (const item of list.querySelectorAll(`[data-call="${k}"]`)) {
+      item.setAttribute('aria-current', 'step');
+      current = item;
+    }
+    return current;
+  }
+
+  // Picks page pixel (x, y), clamped to the page; true when it had to be.
+  function pick(x, y) {
+    const at = { x: Math.max(0, Math.min(canvas.width - 1, x)), y: Math.max(0, Math.min(canvas.height - 1, y)) };
+    picked = at;
+    showPixel();
+    return at.x !== x || at.y !== y;
+  }
+
+  // A press on an entry of #pixel or #calls steps to its call; on its
+  // FILE:LINE, the code panel opens there.
+  function stepToEntry(e) {
+    if (openCode(e) || !pass) return;
+    const item = e.target.closest('li[data-call]');
+    if (!item) return;
+    stopWalking();
+    stepTo(Number(item.dataset.call));
+  }
+  pixelBox.addEventListener('click', stepToEntry);
+
+  // Paused, a press or a touch on the canvas picks the pixel under it.
+  canvas.addEventListener('pointerdown', (e) => {
+    if (run === null || !run.paused || !pass || !e.isPrimary || e.button !== 0) return;
+    const at = canvasPixel(e.clientX, e.clientY);
+    if (!at) return;
+    e.preventDefault();
+    canvas.focus({ preventScroll: true });
+    pick(at.x, at.y);
+  });
+
+  // Shift and an arrow move the picked pixel by one (and pick it); Enter
+  // picks it where it is. True when the key was one of them.
+  function pickKey(e) {
+    const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+    const move = e.shiftKey ? moves[e.key] : undefined;
+    if (!move && e.key !== 'Enter') return false;
+    e.preventDefault();
+    const from = picked ?? keyStart;
+    if (move) pick(from.x + move[0], from.y + move[1]);
+    else pick(from.x, from.y);
+    return true;
+  }
+
+  // The mark's layer over the canvas: the pixels call k wrote (#mark) and
+  // the picked pixel's frame; the canvas under it keeps the step's picture.
+  let markContext = null;
+  function drawMarks() {
+    if (!pass) return;
+    markContext = markContext || markLayer.getContext('2d');
+    const k = Number(slider.value);
+    if (markBox.checked && k > 0) {
+      const count = run.program._bgi_pass_mark(k);
+      markCount.value = count === 1 ? `call ${k} wrote 1 pixel` : `call ${k} wrote ${count} pixels`;
+    } else {
+      markContext.clearRect(0, 0, markLayer.width, markLayer.height);
+      markCount.value = markBox.checked ? 'no call before the first' : '';
+    }
+    if (picked) {
+      // A frame round the pixel, not over it: dark outside, light inside.
+      markContext.lineWidth = 1;
+      markContext.strokeStyle = '#000';
+      markContext.strokeRect(picked.x - 2.5, picked.y - 2.5, 6, 6);
+      markContext.strokeStyle = '#fff';
+      markContext.strokeRect(picked.x - 1.5, picked.y - 1.5, 4, 4);
+    }
+  }
+
+  // Called by the layer (bgi_pass_mark) with the mark's picture.
+  Run.prototype.putMark = function (picture) {
+    markContext.putImageData(picture, 0, 0);
+  };
+
+  markBox.addEventListener('change', () => {
+    if (pass) drawMarks();
+  });
+
+  // #overdraw: the heat picture of the whole pass on the canvas, and its
+  // scale; unset, the step's picture again.
+  function showOverdraw() {
+    const m = run.program;
+    if (!overdrawBox.checked) {
+      overdrawScale.hidden = true;
+      m._bgi_pass_show(Number(slider.value));
+      return;
+    }
+    const most = m._bgi_pass_overdraw();
+    const steps = m._bgi_heat_steps();
+    overdrawScale.replaceChildren(...Array.from({ length: steps }, (_, n) => {
+      const step = document.createElement('span');
+      step.className = 'heat';
+      const box = document.createElement('span');
+      box.className = 'swatch';
+      box.style.backgroundColor = hexOf(m._bgi_heat_rgb(n));
+      step.append(box, n === steps - 1 ? `${n}+` : String(n));
+      return step;
+    }), most === 1 ? ' writes; at most 1 on a pixel' : ` writes; at most ${most} on a pixel`);
+    overdrawScale.hidden = false;
+  }
+
+  overdrawBox.addEventListener('change', () => {
+    if (pass) showOverdraw();
+  });
+
+  // #calls: the pass's drawing calls, made when the list is first opened in
+  // a pause, and narrowed by #calls-filter.
+  let listedPass = null;
+  function listCalls() {
+    if (!allCalls.open || !pass || listedPass === pass) return;
+    listedPass = pass;
+    callsList.replaceChildren(...pass.calls.map((c, i) => {
+      const item = document.createElement('li');
+      item.dataset.call = String(i + 1);
+      const fn = c.function + (c.helper ? ` (${c.helper})` : '');
+      // Two lines: the call, then where it is.
+      const words = document.createElement('span');
+      words.className = 'words';
+      words.textContent = `${i + 1} ${callWords(c)}`;
+      const where = document.createElement('span');
+      where.className = 'where';
+      where.append(codeLink(c), ` ${fn}`);
+      item.append(words, ' ', where);
+      item.dataset.text = `${c.name} ${fn} ${c.file}`.toLowerCase();
+      return item;
+    }));
+    filterCalls();
+    currentCall(Number(slider.value));
+  }
+
+  function filterCalls() {
+    const words = callsFilter.value.trim().toLowerCase();
+    for (const item of callsList.children) item.hidden = words !== '' && !item.dataset.text.includes(words);
+  }
+
+  // The call on #step marked in #calls, and in the list's view.
+  function currentCall(k) {
+    if (listedPass !== pass || !allCalls.open) return;
+    const item = markCurrent(callsList, k);
+    if (!item || item.hidden) return;
+    const top = item.offsetTop, bottom = top + item.offsetHeight;
+    if (top < callsList.scrollTop || bottom > callsList.scrollTop + callsList.clientHeight)
+      callsList.scrollTop = top - ((callsList.clientHeight - item.offsetHeight) >> 1);
+  }
+
+  allCalls.addEventListener('toggle', () => {
+    listCalls();
+    currentCall(Number(slider.value));
+  });
+  callsFilter.addEventListener('input', () => {
+    filterCalls();
+    currentCall(Number(slider.value));
+  });
+  callsList.addEventListener('click', stepToEntry);
+
+  // A new pause: the picked pixel's history and the views of this pass.
+  // With none picked, a first question is asked while the browser idles:
+  // it makes the layer's buffers for them (a few times a question's cost),
+  // so the reader's first press shows its history within the frame.
+  function pausedWrites() {
+    listedPass = null;
+    listCalls();
+    if (overdrawBox.checked) showOverdraw();
+    if (picked) showPixel();
+    else (window.requestIdleCallback || setTimeout)(() => {
+      if (pass && run.paused) run.program._bgi_pass_pixel(0, 0);
+    });
+  }
+
+  // The slider at k: the marks of call k, its entries marked.
+  function steppedWrites(k) {
+    markCurrent(pixelBox.querySelector('.history'), k);
+    currentCall(k);
+    drawMarks();
+  }
+
+  // Going on: the canvas is the program's again, nothing over it.
+  function leftWrites() {
+    if (markContext) markContext.clearRect(0, 0, markLayer.width, markLayer.height);
+    overdrawScale.hidden = true;
+  }
+
+  // The moment of a link ({call, pixel}, either null): paused there, clamped
+  // to the pass and the page, and #status says where it was clamped.
+  function openMoment(moment) {
+    if (run.ended || run.paused) return;
+    pause();
+    const clamped = [];
+    if (moment.call !== null) {
+      const k = Math.min(moment.call, pass.calls.length);
+      if (k !== moment.call) clamped.push(`call ${moment.callText} is past the pass's ${pass.calls.length} calls: at ${k}`);
+      stepTo(k);
+    }
+    if (moment.pixel !== null && pick(moment.pixel.x, moment.pixel.y))
+      clamped.push(`pixel ${moment.pixel.text} is off the 800 x 600 page: at ${picked.x},${picked.y}`);
+    if (clamped.length) say(`The link's moment is clamped: ${clamped.join('; ')}.`);
+  }
+
+  // The moment of the address's words after the script (call=K, pixel=X,Y,
+  // in any order, each at most once): {call, pixel}, or a throw saying what
+  // cannot be read. Numbers are plain digits; a clamp makes them fit.
+  function momentOf(words) {
+    const moment = { call: null, pixel: null };
+    for (const word of words) {
+      let text = word;
+      try {
+        text = decodeURIComponent(word);
+      } catch { /* said as it stands */ }
+      const [key, value = ''] = text.split(/=(.*)/s);
+      if (key === 'call' && moment.call === null) {
+        if (!/^\d+$/.test(value)) throw new Error(`call=${value} is not a call number`);
+        moment.call = Number(value);
+        moment.callText = value;
+      } else if (key === 'pixel' && moment.pixel === null) {
+        const m = /^(\d+),(\d+)$/.exec(value);
+        if (!m) throw new Error(`pixel=${value} is not X,Y, two whole numbers`);
+        moment.pixel = { x: Number(m[1]), y: Number(m[2]), text: value };
+      } else {
+        throw new Error(key === 'call' || key === 'pixel' ? `${key} is given twice` : `'${key}' is not call or pixel`);
+      }
+    }
+    return moment;
+  }
+
+  // The moment's words of the paused page, for its link.
+  function momentWords() {
+    if (run === null || !run.paused || !pass) return '';
+    return `&call=${slider.value}` + (picked ? `&pixel=${picked.x},${picked.y}` : '');
+  }
 
   // ---- the session as a script --------------------------------------------
 
@@ -624,7 +986,7 @@ import { pack, unpack } from './share_link.js';
   }
 
   linkButton.addEventListener('click', async () => {
-    const address = `${location.origin}${location.pathname}#script=${await pack(run.record.text())}`;
+    const address = `${location.origin}${location.pathname}#script=${await pack(run.record.text())}${momentWords()}`;
     shareLink.value = address;
     shareLink.hidden = false;
     shareLink.focus();
@@ -647,20 +1009,28 @@ import { pack, unpack } from './share_link.js';
     linkButton.focus();
   });
 
-  // The script an address of this page carries (#script=...), or null; a
-  // link that cannot be read is said in #status, and the program starts as
-  // usual.
+  // The script an address of this page carries (#script=..., and the
+  // moment's words after it), or null; a link that cannot be read is said
+  // in #status, and the program starts as usual; a moment that cannot be
+  // read is said too, and the script plays without it.
   async function scriptOfAddress() {
-    const m = /^#script=(.*)$/.exec(location.hash);
+    const m = /^#script=([^&]*)(?:&(.*))?$/s.exec(location.hash);
     if (!m) return null;
+    let script;
     try {
       const text = await unpack(m[1], scriptLimit);
       const why = tooLarge(text);
       if (why) throw new Error(`${why}, more than a page can play`);
-      return { text, name: 'the link' };
+      script = { text, name: 'the link' };
     } catch (error) {
       return { refused: `This page's link holds no script that can be read (${error.message || error}).` };
     }
+    try {
+      script.moment = m[2] === undefined ? null : momentOf(m[2].split('&'));
+    } catch (error) {
+      script.refused = `This page's link holds a moment that cannot be read (${error.message}); the session plays without it.`;
+    }
+    return script;
   }
 
   // ---- start ---------------------------------------------------------------
@@ -685,6 +1055,7 @@ import { pack, unpack } from './share_link.js';
       run.ended = true;
     }
     const thisRun = new Run(script);
+    thisRun.moment = script?.moment ?? null;
     run = thisRun;
     output.replaceChildren();
     endButton.disabled = true;

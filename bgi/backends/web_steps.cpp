@@ -15,13 +15,40 @@
 //   bgi_pass_json()    the kept pass's drawing calls as a JSON array (pass.h)
 //   bgi_pass_show(k)   the canvas shows the page after the first k drawing
 //                      calls; 0 the page as the pass found it
+//
+// And what the calls wrote (bgi/record/writes.h), each answer one redraw of
+// the pass at most:
+//
+//   bgi_pass_pixel(x, y)     the history of page pixel (x, y) as JSON; ""
+//                            for a pixel off the page
+//   bgi_pass_overdraw()      the canvas shows the pass's overdraw as its heat
+//                            picture; the largest count
+//   bgi_pass_mark(k)         the mark's layer (Module.bgi.putMark) shows the
+//                            pixels that drawing call k wrote, tinted and
+//                            outlined, the rest clear; how many it wrote
+//   bgi_heat_rgb(n)          the heat picture's colour of n writes, 0xRRGGBB
+//   bgi_heat_steps()         its count of colours, the last for n and more
+//   bgi_colour_rgb(c)        the RGB a colour value shows, 0xRRGGBB
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bgi/backends/web_backend.h"
+#include "bgi/raster/colour.h"
 #include "bgi/raster/page.h"
 #include "bgi/record/pass.h"
+#include "bgi/record/writes.h"
+
+// Puts w x h pixels, bytes R, G, B, A each, on the mark's layer over the
+// canvas, a canvas of its own: the canvas keeps the step's picture.
+EM_JS(void, put_mark, (const std::uint32_t* rgba, int w, int h), {
+    // The layer's pixels stay where they are for the whole run.
+    if (!Module.markPicture)
+        Module.markPicture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
+    Module.bgi.putMark(Module.markPicture);
+});
 
 namespace {
 
@@ -31,6 +58,24 @@ std::string json;
 
 // The picture the page asked for last, drawn on a page of its own.
 bgi::Page picture;
+
+// The last history asked for, and its JSON; both keep their capacity.
+bgi::PixelHistory history;
+std::string history_json;
+
+// The mark's layer, bytes R, G, B, A each pixel (0xAABBGGRR in a word):
+// made at the first mark and kept.
+std::vector<std::uint32_t> mark_rgba;
+
+// A written pixel is tinted; an unwritten one beside a written one (of the
+// eight around it) is the outline, so that a call of a few pixels is seen
+// at once on the whole page.
+constexpr std::uint32_t kMarkTint = 0x99FF00FFu;     // magenta, 60 % opaque
+constexpr std::uint32_t kMarkOutline = 0xFF00FFFFu;  // yellow, opaque
+
+bool marked(const std::uint32_t* marks, int x, int y) {
+    return x >= 0 && x < bgi::kWidth && y >= 0 && y < bgi::kHeight && marks[y * bgi::kWidth + x] != 0;
+}
 
 }  // namespace
 
@@ -47,5 +92,44 @@ EMSCRIPTEN_KEEPALIVE void bgi_pass_show(int k) {
     bgi::draw_kept_prefix(k, picture);
     bgi::put_on_canvas(picture);
 }
+
+EMSCRIPTEN_KEEPALIVE const char* bgi_pass_pixel(int x, int y) {
+    if (!bgi::pixel_history(bgi::kept_view(), x, y, history)) return "";
+    bgi::pixel_history_json(history, history_json);
+    return history_json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int bgi_pass_overdraw(void) {
+    const bgi::Overdraw o = bgi::overdraw(bgi::kept_view());
+    bgi::heat_picture(o, picture);
+    bgi::put_on_canvas(picture);
+    return static_cast<int>(o.most);
+}
+
+EMSCRIPTEN_KEEPALIVE int bgi_pass_mark(int k) {
+    const bgi::CallPixels c = bgi::call_pixels(bgi::kept_view(), k);
+    mark_rgba.resize(std::size_t(bgi::kWidth) * bgi::kHeight);
+    for (int y = 0; y < bgi::kHeight; ++y) {
+        for (int x = 0; x < bgi::kWidth; ++x) {
+            std::uint32_t& out = mark_rgba[std::size_t(y) * bgi::kWidth + x];
+            if (marked(c.marks, x, y)) {
+                out = kMarkTint;
+                continue;
+            }
+            out = 0;
+            for (int dy = -1; dy <= 1 && out == 0; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (marked(c.marks, x + dx, y + dy)) out = kMarkOutline;
+        }
+    }
+    put_mark(mark_rgba.data(), bgi::kWidth, bgi::kHeight);
+    return static_cast<int>(c.count);
+}
+
+EMSCRIPTEN_KEEPALIVE int bgi_heat_rgb(int n) { return static_cast<int>(bgi::heat_rgb(n < 0 ? 0u : std::uint32_t(n))); }
+
+EMSCRIPTEN_KEEPALIVE int bgi_heat_steps(void) { return bgi::kHeatSteps; }
+
+EMSCRIPTEN_KEEPALIVE int bgi_colour_rgb(int c) { return static_cast<int>(bgi::colour_rgb(c)); }
 
 }  // extern "C"

@@ -2,18 +2,20 @@
 // on the first screen of a 1366 x 768 laptop (1366 x 657 once the browser's
 // bars are counted): surface_view's page at the end of its demo's gestures,
 // beside its code; and surface_view with fill, paused and stepped into its
-// second fill pass, the panel lit on that pass's fillpoly line.
+// second fill pass, the panel lit on that pass's fillpoly line; and the same
+// pass with a pixel picked where the edges cross the fills, its history shown,
+// stepped to the second fill's quad that wrote it, its pixels marked.
 //
-//   node tests/web/site_picture.mjs SITE.png STEPPING.png   (make site-picture)
+//   node tests/web/site_picture.mjs SITE.png STEPPING.png PIXEL.png   (make site-picture)
 //
 // Settings as for the browser tests (harness.mjs).
 import fs from 'node:fs';
 
 import { ProgramPage, demoFile, openBrowser, performable } from './harness.mjs';
 
-const [out, steppingOut] = process.argv.slice(2);
-if (!out || !steppingOut) {
-  console.error('usage: node tests/web/site_picture.mjs SITE.png STEPPING.png');
+const [out, steppingOut, pixelOut] = process.argv.slice(2);
+if (!out || !steppingOut || !pixelOut) {
+  console.error('usage: node tests/web/site_picture.mjs SITE.png STEPPING.png PIXEL.png');
   process.exit(2);
 }
 const site = await openBrowser();
@@ -38,6 +40,13 @@ try {
     s.dispatchEvent(new Event('input'));
   });
   await stepped.page.screenshot({ path: steppingOut });
+
+  // A pixel that two quads of each fill pass and two edges wrote.
+  const at = await stepped.at(551, 200);
+  await stepped.page.mouse.click(at.x, at.y);
+  await stepped.page.click('#pixel li:nth-child(5) .to-call');
+  await stepped.page.click('#mark');
+  await stepped.page.screenshot({ path: pixelOut });
 } finally {
   await site.close();
 }

@@ -157,13 +157,11 @@ if (group === 'lines') {
       const marked = await program.page.$eval('#parts [aria-current=step]', (b) => b.textContent);
       assert.equal(marked, 'fill_pass ×1225');
       assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), firstFill + 1225);
-      // The keys at the canvas: a part with Shift, a call, both ends.
+      // The keys at the canvas: a call, a part with Page Up, both ends.
       await program.page.focus('#canvas');
       await program.page.keyboard.press('ArrowRight');
       assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), firstFill + 1226);
-      await program.page.keyboard.down('Shift');
-      await program.page.keyboard.press('ArrowLeft');
-      await program.page.keyboard.up('Shift');
+      await program.page.keyboard.press('PageUp');
       assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), firstFill);
       await program.page.keyboard.press('Home');
       assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), 0);

@@ -1,0 +1,375 @@
+// pixel_test.mjs - which call drew a pixel, in a paused page, in headless
+// chromium (tests/web/harness.mjs), against the native programs: the same
+// session's trace through bgi-replay --pixel, and the steps' own pictures.
+//
+//   node pixel_test.mjs history   pixels where writes overlap: #pixel's
+//                                 entries are bgi-replay's, and agree with
+//                                 the picture of every step and the overdraw
+//   node pixel_test.mjs views     #mark, #overdraw and #calls with its filter;
+//                                 picking by the keyboard and by touch
+//   node pixel_test.mjs link      the moment in the address: opened, clamped,
+//                                 malformed; #copy-link makes it
+//
+// Each group starts its own browser; ctest runs them side by side.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import test, { after } from 'node:test';
+
+import { ProgramPage, openBrowser, performable, scriptedRun } from './harness.mjs';
+
+const groups = ['history', 'views', 'link'];
+const [group] = process.argv.slice(2);
+if (!groups.includes(group))
+  throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
+const site = await openBrowser();
+after(() => site.close());
+
+const viewport = { width: 1400, height: 900 };
+
+// The sessions of the cases: surface_view with fill on; drag_overlap at
+// rest and dragged 300 to the left (the rectangle behind the quadrilateral
+// left of x = 350, in front right of it); bspline_edit with four points, the
+// curve's middle on the control polygon's second side.
+const fillOn = 'down 57 15\nup 57 15\npass 2\n';
+const sessions = {
+  fillOn: ['surface_view', fillOn],
+  atRest: ['drag_overlap', 'pass 2\n'],
+  behind: ['drag_overlap', 'pass\ndown 600 300\nmove 300 300\nup 300 300\npass 2\n'],
+  fourPoints: ['bspline_edit', 'pass\ndown 100 500\nup 100 500\npass\ndown 300 100\nup 300 100\npass\n' +
+    'down 500 500\nup 500 500\npass\ndown 700 100\nup 700 100\npass 2\n'],
+};
+
+async function pausedPage(session, { hasTouch = false } = {}) {
+  const [name, script] = sessions[session];
+  const program = await ProgramPage.open(site, name, { viewport: { ...viewport, hasTouch } });
+  await program.perform(performable(script));
+  await program.passes(2);
+  await program.page.click('#pause');
+  await program.page.waitForFunction(() => !document.getElementById('stepping').hidden);
+  return program;
+}
+
+// A press on canvas pixel (x, y).
+async function pressAt(program, x, y) {
+  const at = await program.at(x, y);
+  await program.page.mouse.click(at.x, at.y);
+}
+
+// What #pixel shows: its pixel, found colour and entries.
+function shownPixel(page) {
+  return page.$eval('#pixel', (p) => ({ x: Number(p.dataset.x), y: Number(p.dataset.y), found: p.dataset.found,
+    writes: [...p.querySelectorAll('li')].map((li) => ({ call: Number(li.dataset.call), before: li.dataset.before,
+      after: li.dataset.after, current: li.hasAttribute('aria-current'), text: li.textContent })) }));
+}
+
+// bgi-replay --pixel on the native run of the page's session: the found
+// colour and the entries {call, before, after}, and its status and stderr.
+function replayPixel(name, script, where, more = []) {
+  const run = scriptedRun(name, script, { trace: true });
+  assert.equal(run.status, 1, run.stderr);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-pixel-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'run.trace'), run.trace.join('\n') + '\n');
+    const out = spawnSync(path.join(process.env.BGI_BIN_DIR, 'bgi-replay'), ['run.trace', '--pixel', where, ...more],
+      { cwd: dir, encoding: 'utf8' });
+    if (out.status !== 0) return { status: out.status, stderr: out.stderr };
+    const [head, ...lines] = out.stdout.trim().split('\n');
+    return { status: 0, found: /found (#[0-9a-f]{6})/.exec(head)[1],
+      writes: lines.map((l) => {
+        const m = /^(\d+) \d+ .* (#[0-9a-f]{6}) -> (#[0-9a-f]{6})$/.exec(l);
+        return { call: Number(m[1]), before: m[2], after: m[3] };
+      }) };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+function stepTo(page, k) {
+  return page.$eval('#step', (slider, value) => {
+    slider.value = String(value);
+    slider.dispatchEvent(new Event('input', { bubbles: true }));
+  }, k);
+}
+
+// The canvas's pixel (x, y) as #rrggbb at each of the steps ks, each drawn
+// by the page's own stepping.
+function stepColours(page, x, y, ks) {
+  return page.evaluate((x, y, ks) => {
+    const m = bgiRun.program, context = document.getElementById('canvas').getContext('2d');
+    return ks.map((k) => {
+      m._bgi_pass_show(k);
+      const [r, g, b] = context.getImageData(x, y, 1, 1).data;
+      return `#${((r << 16) | (g << 8) | b).toString(16).padStart(6, '0')}`;
+    });
+  }, x, y, ks);
+}
+
+if (group === 'history') {
+  // Where writes overlap (the cases of the layer's own test, there written
+  // out by hand), and a pixel only the clear wrote.
+  const cases = [
+    ['edges over fills', 'fillOn', 551, 200, 7],
+    ['a fill over a fill', 'fillOn', 400, 300, 4],
+    ['the rectangle in front', 'atRest', 450, 300, 4],
+    ["the rectangle's outline in front", 'atRest', 400, 300, 4],
+    ['the rectangle behind', 'behind', 300, 300, 3],
+    ["the rectangle's front part", 'behind', 380, 300, 4],
+    ['the B-spline over its control polygon', 'fourPoints', 400, 300, 3],
+    ['a pixel only the clear wrote', 'fourPoints', 399, 300, 1],
+  ];
+  for (const [label, session, x, y, length] of cases) {
+    test(`${label}: #pixel is bgi-replay --pixel of the session, and agrees with the steps and the overdraw`, async () => {
+      const program = await pausedPage(session);
+      const { page } = program;
+      await pressAt(program, x, y);
+      await page.waitForFunction(() => document.querySelectorAll('#pixel li').length > 0);
+      const shown = await shownPixel(page);
+      assert.deepEqual([shown.x, shown.y], [x, y]);
+      assert.equal(shown.writes.length, length, label);
+
+      // The same entries natively, for the session as the page kept it.
+      const [name] = sessions[session];
+      const native = replayPixel(name, await page.evaluate(() => bgiRun.record.text()), `${x},${y}`);
+      assert.equal(native.status, 0, native.stderr);
+      assert.equal(shown.found, native.found);
+      assert.deepEqual(shown.writes.map(({ call, before, after }) => ({ call, before, after })), native.writes);
+
+      // Every step that changes the pixel is an entry, each entry left the
+      // colour of its step's picture, the last the picture shown.
+      const n = Number(await page.$eval('#step', (s) => s.max));
+      const small = n < 200;
+      const ks = small ? [...Array(n + 1).keys()] : [...new Set([0, n, ...shown.writes.flatMap((w) => [w.call - 1, w.call])])];
+      const colours = new Map((await stepColours(page, x, y, ks)).map((c, i) => [ks[i], c]));
+      assert.equal(colours.get(0), shown.found);
+      const calls = new Set(shown.writes.map((w) => w.call));
+      for (const k of ks) {
+        if (k > 0 && colours.has(k - 1) && colours.get(k - 1) !== colours.get(k)) assert.ok(calls.has(k), `call ${k} changed it`);
+      }
+      for (const w of shown.writes) {
+        assert.equal(colours.get(w.call), w.after, `after call ${w.call}`);
+        assert.equal(colours.get(w.call - 1), w.before, `before call ${w.call}`);
+      }
+      assert.equal(shown.writes.at(-1).after, colours.get(n));
+
+      // The overdraw's heat at the pixel is the colour of its count.
+      await page.click('#overdraw');
+      const heat = await page.evaluate((x, y, count) => {
+        const [r, g, b] = document.getElementById('canvas').getContext('2d').getImageData(x, y, 1, 1).data;
+        return [(r << 16) | (g << 8) | b, bgiRun.program._bgi_heat_rgb(count)];
+      }, x, y, length);
+      assert.equal(heat[0], heat[1], 'the heat of its count');
+
+      // The entry of the call on #step is marked; pressing one steps there.
+      const [first, last] = [shown.writes[0], shown.writes.at(-1)];
+      assert.equal(shown.writes.filter((w) => w.current).map((w) => w.call).join(), last.call === n ? String(n) : '');
+      await page.click('#pixel li:first-child .to-call');
+      assert.equal(Number(await page.$eval('#step', (s) => s.value)), first.call);
+      assert.equal(await page.$eval('#pixel li[aria-current]', (li) => Number(li.dataset.call)), first.call);
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    });
+  }
+
+  test('bgi-replay --pixel refuses what the page clamps: one line, status 2', () => {
+    const [name, script] = sessions.atRest;
+    for (const [where, more] of [['800,0', []], ['-1,5', []], ['x,y', []], ['1,1', ['--pass', '99999']]]) {
+      const out = replayPixel(name, script, where, more);
+      assert.equal(out.status, 2, where);
+      assert.equal(out.stderr.trim().split('\n').length, 1, out.stderr);
+    }
+  });
+}
+
+if (group === 'views') {
+  test('surface_view with fill: #mark marks the call on #step over its own picture; #overdraw and its scale', async () => {
+    const program = await pausedPage('fillOn');
+    const { page } = program;
+    const n = Number(await page.$eval('#step', (s) => s.max));
+    const calls = await page.evaluate(() => JSON.parse(bgiRun.program.UTF8ToString(bgiRun.program._bgi_pass_json())));
+    const firstFill = calls.findIndex((c) => c.name === 'fillpoly') + 1;
+    await stepTo(page, firstFill);
+    const step = await program.picture();
+    await page.click('#mark');
+    // The canvas keeps the step's picture; the mark's layer has the call's
+    // pixels tinted, and as many as the call wrote.
+    assert.deepEqual((await program.picture()).rgb.equals(step.rgb), true, 'the canvas under the mark');
+    const marked = await page.evaluate(() => {
+      const layer = document.querySelector('.mark-layer');
+      const rgba = layer.getContext('2d').getImageData(0, 0, layer.width, layer.height).data;
+      let tinted = 0;
+      // The tint is 60 % opaque, the outline beside it opaque.
+      for (let i = 3; i < rgba.length; i += 4) if (rgba[i] === 153) ++tinted;
+      return { tinted, said: document.getElementById('mark-count').value };
+    });
+    assert.ok(marked.tinted > 0);
+    assert.equal(marked.said, `call ${firstFill} wrote ${marked.tinted} pixels`);
+    await page.click('#mark');
+    assert.equal(await page.evaluate(() => {
+      const layer = document.querySelector('.mark-layer');
+      return layer.getContext('2d').getImageData(0, 0, layer.width, layer.height).data.some((v) => v !== 0);
+    }), false, 'unset, nothing over the canvas');
+
+    await page.click('#overdraw');
+    const scale = await page.$$eval('#overdraw-scale .heat', (hs) => hs.map((h) => h.textContent));
+    assert.deepEqual(scale, ['0', '1', '2', '3', '4', '5', '6', '7', '8+']);
+    assert.equal((await program.picture()).rgb.equals(step.rgb), false, 'the heat picture');
+    // The slider moves under it; unset, the step's picture again.
+    await stepTo(page, n);
+    await page.click('#overdraw');
+    const shown = await program.picture();
+    await stepTo(page, firstFill);
+    assert.ok((await program.picture()).rgb.equals(step.rgb));
+    await stepTo(page, n);
+    assert.ok((await program.picture()).rgb.equals(shown.rgb));
+    assert.deepEqual(program.errors, []);
+    await page.close();
+  });
+
+  test('#calls: every drawing call, the one on #step marked and in view; the filter narrows it; pressing steps', async () => {
+    const program = await pausedPage('fillOn');
+    const { page } = program;
+    const n = Number(await page.$eval('#step', (s) => s.max));
+    await page.click('.all-calls summary');
+    // The list is made as it opens (the details' toggle comes a task later).
+    await page.waitForFunction(() => document.querySelectorAll('#calls li').length > 0);
+    assert.equal(await page.$$eval('#calls li', (ls) => ls.length), n);
+    await stepTo(page, 1900);
+    const current = await page.$eval('#calls li[aria-current]', (li) => {
+      const list = li.parentElement;
+      return { call: Number(li.dataset.call), inView: li.offsetTop >= list.scrollTop &&
+        li.offsetTop + li.offsetHeight <= list.scrollTop + list.clientHeight, text: li.textContent };
+    });
+    assert.deepEqual([current.call, current.inView], [1900, true]);
+    assert.match(current.text, /^1900 fillpoly\(4, \{.*\}\) surface\/surface_render\.cpp:\d+ fill_pass$/);
+    await page.type('#calls-filter', 'EDGE');
+    const shown = await page.$$eval('#calls li:not([hidden])', (ls) => ls.map((l) => l.textContent));
+    assert.ok(shown.length > 0 && shown.length < n);
+    assert.ok(shown.every((t) => / edge \(dogru\)$/.test(t)), shown[0]);
+    await page.click('#calls li:not([hidden]) .words');
+    const k = Number(await page.$eval('#step', (s) => s.value));
+    assert.match(await page.$eval('#call', (e) => e.textContent), /in edge, through dogru/);
+    assert.equal(await page.$eval('#calls li[aria-current]', (li) => Number(li.dataset.call)), k);
+    // A file's link in the list opens the code panel there.
+    await page.click('#calls li[aria-current] a');
+    const lit = await page.$eval('#code [role=tabpanel]:not([hidden])', (f) => `${f.dataset.path}:${f.querySelector('.at').dataset.line}`);
+    assert.equal(lit, await page.$eval('#calls li[aria-current] a', (a) => a.textContent));
+    assert.deepEqual(program.errors, []);
+    await page.close();
+  });
+
+  test('at the canvas: Shift and the arrows move the picked pixel, Enter picks, the arrows still step; a touch picks',
+    async () => {
+      const program = await pausedPage('atRest', { hasTouch: true });
+      const { page } = program;
+      await page.focus('#canvas');
+      await page.keyboard.press('Enter');
+      let shown = await shownPixel(page);
+      assert.deepEqual([shown.x, shown.y], [400, 300]);
+      await page.keyboard.down('Shift');
+      for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown', 'ArrowDown']) await page.keyboard.press(key);
+      await page.keyboard.up('Shift');
+      shown = await shownPixel(page);
+      assert.deepEqual([shown.x, shown.y], [401, 301]);
+      const n = Number(await page.$eval('#step', (s) => s.max));
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(Number(await page.$eval('#step', (s) => s.value)), n - 1);
+      await page.keyboard.press('PageUp');
+      assert.ok(Number(await page.$eval('#step', (s) => s.value)) < n - 1);
+      const touch = await program.at(450, 300);
+      await page.touchscreen.tap(Math.ceil(touch.x - 0.5), Math.ceil(touch.y - 0.5));
+      shown = await shownPixel(page);
+      assert.deepEqual([shown.x, shown.y, shown.writes.length], [450, 300, 4]);
+      assert.ok(await page.evaluate(() => !bgiRun.ended && bgiRun.messages.length === 0), 'nothing reached the program');
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    });
+}
+
+if (group === 'views') {
+  test("with a pixel picked, the views set and #calls open, the page breaks none of axe-core's rules", async () => {
+    const program = await pausedPage('fillOn');
+    const { page } = program;
+    await pressAt(program, 551, 200);
+    await page.click('#mark');
+    await page.click('#overdraw');
+    await page.click('.all-calls summary');
+    await page.waitForFunction(() => document.querySelectorAll('#calls li').length > 0);
+    await page.evaluate(fs.readFileSync(path.join(process.env.BGI_WEB_MODULES, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8'));
+    const violations = await page.evaluate(async () => (await axe.run(document.getElementById('stepping'), {
+      runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] })).violations
+      .map((v) => `${v.id}: ${v.nodes.length} (${v.nodes[0].target.join(' ')})`));
+    assert.deepEqual(violations, []);
+    await page.close();
+  });
+}
+
+if (group === 'link') {
+  // A page opened on a link that holds the session, with these moment words.
+  async function openLink(name, script, words) {
+    const page = await site.browser.newPage();
+    await page.setViewport(viewport);
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`${site.url}${name}.html`);
+    await page.waitForFunction(() => window.bgiRun && bgiRun.drawn);
+    const packed = await page.evaluate(async (text) => (await import('./share_link.js')).pack(text), script);
+    await page.goto(`${site.url}${name}.html#script=${packed}${words}`);
+    await page.reload();
+    return { page, errors };
+  }
+
+  const paused = (page) => page.waitForFunction(() => window.bgiRun && bgiRun.paused && !document.getElementById('stepping').hidden);
+
+  test('call=K&pixel=X,Y opens the session paused there; out of range, clamped and said; #copy-link makes it', async () => {
+    const [name, script] = sessions.fillOn;
+    for (const [words, at, pixel, said] of [
+      ['&call=1900&pixel=551,200', 1900, [551, 200], null],
+      ['&pixel=400,300&call=7', 7, [400, 300], null],
+      ['&call=99999999999&pixel=900,12', null, [799, 12], /clamped: call 99999999999 is past .*; pixel 900,12 is off .*: at 799,12\./],
+      ['&pixel=5,5', null, [5, 5], null],
+    ]) {
+      const { page, errors } = await openLink(name, script, words);
+      await paused(page);
+      const n = Number(await page.$eval('#step', (s) => s.max));
+      assert.equal(Number(await page.$eval('#step', (s) => s.value)), at ?? n, words);
+      const shown = await shownPixel(page);
+      assert.deepEqual([shown.x, shown.y], pixel, words);
+      assert.ok(shown.writes.length > 0);
+      if (said) assert.match(await page.$eval('#status', (s) => s.textContent), said);
+      if (words === '&call=1900&pixel=551,200') {
+        // The link made from here holds the same moment.
+        await page.click('#copy-link');
+        await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+        const link = await page.$eval('#share-link', (l) => l.value);
+        assert.match(link, /#script=[A-Za-z0-9_-]+&call=1900&pixel=551,200$/);
+      }
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
+  });
+
+  test('a malformed moment is a clear line in #status; the session plays and the page stays usable', async () => {
+    const [name, script] = sessions.atRest;
+    for (const [words, said] of [
+      ['&call=-3', /call=-3 is not a call number/],
+      ['&pixel=10', /pixel=10 is not X,Y/],
+      ['&pixel=<img src=x onerror=alert(1)>', /pixel=<img src=x onerror=alert\(1\)> is not X,Y/],
+      ['&call=1&call=2', /call is given twice/],
+      ['&when=now', /'when' is not call or pixel/],
+    ]) {
+      const { page, errors } = await openLink(name, script, words);
+      await page.waitForFunction(() => window.bgiRun && bgiRun.drawn && !bgiRun.playing);
+      assert.match(await page.$eval('#status', (s) => s.textContent), said, words);
+      assert.equal(await page.$$eval('#status *', (es) => es.length), 0, 'text, no markup');
+      assert.ok(await page.evaluate(() => !bgiRun.paused && !bgiRun.ended));
+      // Usable: it pauses and picks as ever.
+      await page.click('#pause');
+      await paused(page);
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
+  });
+}
