@@ -31,7 +31,7 @@
 //
 // The message numbers and the script's words come from rules.js, which the
 // build writes from the layer's headers; the link's packing is share_link.js.
-import { WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, KEY, CLOSE, mouseWords, words } from './rules.js';
+import { WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, KEY, CLOSE, mouseWords, words } from './rules.js';
 import { pack, unpack } from './share_link.js';
 
 (() => {
@@ -246,6 +246,7 @@ import { pack, unpack } from './share_link.js';
       this.playing = script !== null;  // the script is being played
       this.notice = null;   // what #status says instead of the mouse line (a script's error)
       this.record = new Recording();
+      this.pressed = true;  // a press since the menu's state was last read (its start counts as one)
       this.program = null;  // the instance, once it is made
       this.paused = false;
       this.resume = null;   // lets the kbhit() call that waits while paused go on
@@ -291,7 +292,12 @@ import { pack, unpack } from './share_link.js';
         openMoment(this.moment);
       }
       if (rest) {
-        if (this === run) showMenuState(this);
+        // Only a press changes what the menu marks, and reading it costs the
+        // whole pass's calls: read once the picture after a press settles.
+        if (this === run && this.pressed) {
+          this.pressed = false;
+          showMenuState(this);
+        }
         this.resting = true;
         while (this.messages.length === 0 && this === run && !this.ended) {
           await new Promise((resolve) => { this.wake = resolve; });
@@ -305,6 +311,7 @@ import { pack, unpack } from './share_link.js';
     }
 
     delivered(code, x, y) {
+      if (code === WM_LBUTTONDOWN || code === WM_LBUTTONDBLCLK) this.pressed = true;
       this.record.message(code, x, y);
     }
 
@@ -481,10 +488,10 @@ import { pack, unpack } from './share_link.js';
     stepping.hidden = false;
     pausedWrites();
     stepTo(pass.calls.length);
-    say('Paused: the canvas shows the last pass whole. The arrows at the canvas (or the slider) show it call by ' +
-      'call, Page Up and Page Down a part at a time, Home and End either end; from the end, the right arrow starts ' +
-      'it over. A press on the canvas, or Shift and the arrows, picks a pixel and shows which calls wrote it. ' +
-      'Go on runs the program on.');
+    say('Paused on the last pass. The slider, or the arrows at the canvas, walk it call by call; Page Up and ' +
+      'Page Down a part at a time, Home and End either end; from the end, the right arrow starts it over. A press ' +
+      'on the canvas, or Shift and the arrows, picks a pixel and shows which calls wrote it. Go on runs the ' +
+      'program on.');
   }
 
   function leaveStepping() {
