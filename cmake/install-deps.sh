@@ -1,8 +1,14 @@
 #!/bin/sh
 # Installs, with apt-get, whichever of the Debian packages the build, the
 # tests and the window tests need are missing (`install-deps.sh web`: and
-# those of the browser build). Does nothing when all are there.
+# those of the browser build). Does nothing when all are there. Where there
+# is no dpkg and apt-get (not Debian or Ubuntu), it says so once and goes on:
+# the packages are then the user's to install (README, Requirements).
 set -e
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    echo "not a Debian or Ubuntu system: nothing installed; the README's Requirements name what the build needs" >&2
+    exit 0
+fi
 packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
 libbenchmark-dev libx11-dev xvfb xdotool x11-utils valgrind clang libclang-rt-14-dev"
 missing=""
