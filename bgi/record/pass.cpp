@@ -4,9 +4,10 @@
 // Sections: recording - the kept pass - JSON.
 #include "bgi/record/pass.h"
 
-#include <charconv>
 #include <string_view>
 #include <utility>
+
+#include "bgi/record/json.h"
 
 namespace bgi {
 
@@ -98,47 +99,9 @@ void draw_kept_prefix(int k, Page& out) {
 
 // ---- JSON -------------------------------------------------------------------------
 
+using namespace json;
+
 namespace {
-
-void put_int(std::string& out, long long v) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out.append(digits, end);
-}
-
-// v[0],v[1],... of n ints.
-void put_ints(std::string& out, const int* v, int n) {
-    for (int j = 0; j < n; ++j) {
-        if (j) out += ',';
-        put_int(out, v[j]);
-    }
-}
-
-// The comma and name before a field's value.
-void key(std::string& out, const char* name) {
-    out += ",\"";
-    out += name;
-    out += "\":";
-}
-
-void put_string(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char esc[8];
-            const char* hex = "0123456789abcdef";
-            esc[0] = '\\', esc[1] = 'u', esc[2] = '0', esc[3] = '0', esc[4] = hex[c >> 4], esc[5] = hex[c & 15];
-            out.append(esc, 6);
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
 
 // GCC names a function template's instance with its arguments
 // ("run_frame<main()::<lambda()> >"), clang by its name alone: the name alone

@@ -3,10 +3,10 @@
 #include "bgi/record/writes.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 #include "bgi/raster/target.h"
+#include "bgi/record/json.h"
 
 namespace bgi {
 
@@ -149,35 +149,34 @@ void put_hex_colour(std::uint32_t rgb, char out[8]) {
 }
 
 void pixel_history_json(const PixelHistory& h, std::string& out) {
-    char digits[24], colour[8];
-    auto put_int = [&](long long v) { out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr); };
+    using namespace json;
+    char colour[8];
     auto put_colour = [&](std::uint32_t rgb) {
         put_hex_colour(rgb, colour);
-        out += '"';
-        out += colour;
-        out += '"';
+        put_string(out, colour);
     };
     static constexpr const char* kPart[] = {"whole", "fill", "outline"};
     out.clear();
     out += "{\"x\":";
-    put_int(h.x);
-    out += ",\"y\":";
-    put_int(h.y);
-    out += ",\"found\":";
+    put_int(out, h.x);
+    key(out, "y");
+    put_int(out, h.y);
+    key(out, "found");
     put_colour(h.found);
-    out += ",\"writes\":[";
+    key(out, "writes");
+    out += '[';
     for (std::size_t j = 0; j < h.writes.size(); ++j) {
         const Write& w = h.writes[j];
         if (j) out += ',';
         out += "{\"call\":";
-        put_int(w.call);
-        out += ",\"before\":";
+        put_int(out, w.call);
+        key(out, "before");
         put_colour(w.before);
-        out += ",\"after\":";
+        key(out, "after");
         put_colour(w.after);
-        out += ",\"part\":\"";
-        out += kPart[w.part];
-        out += "\"}";
+        key(out, "part");
+        put_string(out, kPart[w.part]);
+        out += '}';
     }
     out += "]}";
 }
