@@ -94,6 +94,16 @@ void trace_call(Args... args) {
     trace().call(kCallNames[K].name, {static_cast<long long>(args)...});
 }
 
+// A call that changes the drawing state or the active page, all it does:
+// its trace line, its place in the kept pass, and its drawing.
+template <Call::Kind K, class... Args>
+void carry_out(Site at, Args... args) {
+    trace_call<K>(args...);
+    const Call c{K, {args...}};
+    if (keeping_passes()) keep_call(c, at);
+    draw(c);
+}
+
 const char* env(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
@@ -266,10 +276,7 @@ void setvisualpage(int n, Site) {
 }
 
 void clearviewport(Site at) {
-    trace_call<Call::Clear>();
-    const Call c{Call::Clear, {}};
-    if (keeping_passes()) keep_call(c, at);
-    draw(c);
+    carry_out<Call::Clear>(at);
 }
 
 // ---- drawing ----------------------------------------------------------------
@@ -277,31 +284,19 @@ void clearviewport(Site at) {
 // the call on record.
 
 void setcolor(int c, Site at) {
-    trace_call<Call::Colour>(c);
-    const Call call{Call::Colour, {c}};
-    if (keeping_passes()) keep_call(call, at);
-    draw(call);
+    carry_out<Call::Colour>(at, c);
 }
 
 void setfillstyle(int pattern, int c, Site at) {
-    trace_call<Call::FillStyle>(pattern, c);
-    const Call call{Call::FillStyle, {pattern, c}};
-    if (keeping_passes()) keep_call(call, at);
-    draw(call);
+    carry_out<Call::FillStyle>(at, pattern, c);
 }
 
 void line(int x1, int y1, int x2, int y2, Site at) {
-    trace_call<Call::Line>(x1, y1, x2, y2);
-    const Call c{Call::Line, {x1, y1, x2, y2}};
-    if (keeping_passes()) keep_call(c, at);
-    draw(c);
+    carry_out<Call::Line>(at, x1, y1, x2, y2);
 }
 
 void rectangle(int left, int top, int right, int bottom, Site at) {
-    trace_call<Call::Rectangle>(left, top, right, bottom);
-    const Call c{Call::Rectangle, {left, top, right, bottom}};
-    if (keeping_passes()) keep_call(c, at);
-    draw(c);
+    carry_out<Call::Rectangle>(at, left, top, right, bottom);
 }
 
 void fillpoly(int n, int* points, Site at) {

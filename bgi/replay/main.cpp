@@ -93,7 +93,6 @@ void say_leftovers(const std::string& dir, long long n) {
 // The pictures go into dir as BGI_SHOTS would write them.
 int write_pictures(const Recording& r, const std::string& trace, const std::string& dir) {
     if (!prepare_folder(trace, dir)) return 2;
-    std::string error;
     State s;
     long long shown = 0;
     bool ok = true;
