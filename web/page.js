@@ -62,9 +62,10 @@ import { pack, unpack } from './share_link.js';
   const name = document.body.dataset.program;
 
   // What a script, from a link or a file, may be: the module's memory is
-  // fixed (32 MB), and the reader keeps every line of a script as it plays
-  // it, so a larger one would stop the program. A session the page records
-  // stays under it (Recording), so that every one it saved reopens.
+  // fixed (bgi/backends/CMakeLists.txt), and the reader keeps every line of
+  // a script as it plays it, so a larger one would stop the program. A
+  // session the page records stays under it (Recording), so that every one
+  // it saved reopens.
   const scriptLimit = { lines: 100000, bytes: 2 * 1024 * 1024, words: '100,000 lines or 2 MB' };
 
   // The run in progress (see Run), or null before the first one starts.
