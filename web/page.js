@@ -29,9 +29,11 @@
 // output - runs - stepping through a pass - what the calls wrote - the
 // session as a script - start.
 //
-// The message numbers and the script's words come from rules.js, which the
-// build writes from the layer's headers; the link's packing is share_link.js.
-import { WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, KEY, CLOSE, mouseWords, words } from './rules.js';
+// The message numbers, the script's words and the palette's names come from
+// rules.js, which the build writes from the layer's headers; the link's
+// packing is share_link.js.
+import { WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, KEY, CLOSE, colourNames, mouseWords, words }
+  from './rules.js';
 import { pack, unpack } from './share_link.js';
 
 (() => {
@@ -438,9 +440,6 @@ import { pack, unpack } from './share_link.js';
   // of calls from one line of code ({from, to, call}: calls from..to-1).
   let pass = null;
   let walking = null;  // the timer of "Play", which walks the calls
-
-  const colourNames = ['BLACK', 'BLUE', 'GREEN', 'CYAN', 'RED', 'MAGENTA', 'BROWN', 'LIGHTGRAY', 'DARKGRAY',
-    'LIGHTBLUE', 'LIGHTGREEN', 'LIGHTCYAN', 'LIGHTRED', 'LIGHTMAGENTA', 'YELLOW', 'WHITE'];
 
   function colourWords(c) {
     if (c & 0x4000000) return `RGB ${c & 255}, ${c >> 8 & 255}, ${c >> 16 & 255}`;

@@ -7,7 +7,8 @@
 # (bgi/record/messages.h), the script language's words
 # (bgi/record/script_reader.h), the double-click's time and distance
 # (bgi/backends/double_click.h), the calls' names, counts of arguments and
-# which of them draw (bgi/record/calls.h). A rule not found stops the build.
+# which of them draw (bgi/record/calls.h), the palette's names
+# (bgi/raster/colour.h). A rule not found stops the build.
 foreach(var SOURCE OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "rules.cmake: -D${var}=... is missing")
@@ -71,9 +72,22 @@ if(count LESS 8)
   message(FATAL_ERROR "rules.cmake: bgi/record/calls.h names ${count} calls, fewer than the 8 kinds")
 endif()
 
+# The palette's BGI names, in their order: enum colors { BLACK, ... }.
+file(READ ${SOURCE}/bgi/raster/colour.h colour_header)
+if(NOT colour_header MATCHES "enum colors {([^}]*)}")
+  message(FATAL_ERROR "rules.cmake: enum colors is not where it was looked for")
+endif()
+string(REGEX MATCHALL "[A-Z]+" colour_names "${CMAKE_MATCH_1}")
+list(LENGTH colour_names count)
+if(NOT count EQUAL 16)
+  message(FATAL_ERROR "rules.cmake: bgi/raster/colour.h names ${count} palette colours, not 16")
+endif()
+list(JOIN colour_names "', '" colours_js)
+
 set(js "// rules.js - the layer's rules as the page's scripts and the browser tests\n")
 string(APPEND js "// use them, written by the build (web/rules.cmake) from bgi/record/messages.h,\n")
-string(APPEND js "// bgi/record/script_reader.h, bgi/backends/double_click.h and bgi/record/calls.h:\n")
+string(APPEND js "// bgi/record/script_reader.h, bgi/backends/double_click.h, bgi/record/calls.h and\n")
+string(APPEND js "// bgi/raster/colour.h:\n")
 string(APPEND js "// change them there.\n\n")
 string(APPEND js "// Windows mouse message numbers.\n")
 foreach(name IN LISTS messages)
@@ -91,6 +105,8 @@ string(APPEND js "\n// The calls that change the drawing state or a page: the BG
 string(APPEND js "// arguments in the trace (-1: fillpoly's count, then that many x y pairs), and\n")
 string(APPEND js "// whether it changes pixels.\n")
 string(APPEND js "export const calls = Object.freeze([${calls_js}\n]);\n")
+string(APPEND js "\n// The palette's BGI names, palette number 0 to 15.\n")
+string(APPEND js "export const colourNames = Object.freeze(['${colours_js}']);\n")
 file(WRITE ${OUT}.new "${js}")
 file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.new)
