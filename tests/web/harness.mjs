@@ -169,6 +169,21 @@ export const drag = (x0, y0, x1, y1) =>
 export const press = (x, y) => `down ${x} ${y}\nup ${x} ${y}\npass\n`;
 export const doubleClick = (x, y) => `down ${x} ${y}\nup ${x} ${y}\ndblclick ${x} ${y}\nup ${x} ${y}\npass\n`;
 
+// Pauses the program's page, as its Pause button does, until the stepping
+// controls are there.
+export async function pause(program) {
+  await program.page.click('#pause');
+  await program.page.waitForFunction(() => !document.getElementById('stepping').hidden);
+}
+
+// Moves the paused page's slider to k, as a hand on it does.
+export function stepTo(page, k) {
+  return page.$eval('#step', (slider, value) => {
+    slider.value = String(value);
+    slider.dispatchEvent(new Event('input', { bubbles: true }));
+  }, k);
+}
+
 // A program's gestures of programs.json as a script: its `first` go, its
 // `then` go, or both (the default), one after the other.
 export function gestures(name, go = 'both') {

@@ -18,7 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, openBrowser, performable, scriptedRun } from './harness.mjs';
+import { ProgramPage, openBrowser, pause, performable, scriptedRun, stepTo } from './harness.mjs';
 
 const groups = ['history', 'views', 'link'];
 const [group] = process.argv.slice(2);
@@ -47,8 +47,7 @@ async function pausedPage(session, { hasTouch = false } = {}) {
   const program = await ProgramPage.open(site, name, { viewport: { ...viewport, hasTouch } });
   await program.perform(performable(script));
   await program.passes(2);
-  await program.page.click('#pause');
-  await program.page.waitForFunction(() => !document.getElementById('stepping').hidden);
+  await pause(program);
   return program;
 }
 
@@ -85,13 +84,6 @@ function replayPixel(name, script, where, more = []) {
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
-}
-
-function stepTo(page, k) {
-  return page.$eval('#step', (slider, value) => {
-    slider.value = String(value);
-    slider.dispatchEvent(new Event('input', { bubbles: true }));
-  }, k);
 }
 
 // The canvas's pixel (x, y) as #rrggbb at each of the steps ks, each drawn

@@ -16,8 +16,8 @@ import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, gestures, openBrowser, performable, pictureDifference, press, programNames, readPng, rules,
-  scriptedRun, sourceDir } from './harness.mjs';
+import { ProgramPage, gestures, openBrowser, pause, performable, pictureDifference, press, programNames, readPng,
+  rules, scriptedRun, sourceDir, stepTo } from './harness.mjs';
 
 const groups = ['pictures', 'lines'];
 const [group] = process.argv.slice(2);
@@ -55,18 +55,6 @@ function replayCut(cut, k) {
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
-}
-
-async function pause(program) {
-  await program.page.click('#pause');
-  await program.page.waitForFunction(() => !document.getElementById('stepping').hidden);
-}
-
-function stepTo(page, k) {
-  return page.$eval('#step', (slider, value) => {
-    slider.value = String(value);
-    slider.dispatchEvent(new Event('input', { bubbles: true }));
-  }, k);
 }
 
 // The marked line of the panel: its file and line, and the line's text.
