@@ -66,7 +66,8 @@ void Egriyi(Egri egri) {
     if (egri == Egri::Duz) setcolor(LIGHTRED);
     float t = 0;
     while (t < 0.999) {
-        // Stepped before use: the curve starts a step past P0, at t = 0.001, as the programs draw it.
+        // Stepped before use: the curve starts a step past P0, at t = 0.001,
+        // and its pieces stay where the pictures have them.
         t = t + 0.001;
         const float t2 = t + 0.001;
         const int X0 = static_cast<int>(f(x, t)), Y0 = static_cast<int>(f(y, t));

@@ -21,7 +21,8 @@ Turn turn_of(double radians) { return {std::cos(radians), std::sin(radians)}; }
 Point3 turn_about_y(const Point3& p, const Turn& a) {
     return {
         single(a.cos * p.x - a.sin * p.z),
-        // y stays: the axis term as the programs write it, p.y again to the last bit once stored.
+        // y stays: the rotation's axis term, stored back as p.y for any finite
+        // y (a zero's sign aside), kept as written so every trace stays as is.
         single((1 - a.cos) * p.y + a.cos * p.y),
         single(a.sin * p.x + a.cos * p.z),
     };
