@@ -1,6 +1,6 @@
 # code_panel.cmake - each program's page gets its code panel and the legend of
 # its mouse (code_panel.mjs) in the same step that writes the pages, and the
-# site gets Prism, code.js and code.css. Included after the site's command.
+# site gets Prism and code.css. Included after the site's command.
 #
 # Prism comes from npm at a pinned version, installed into the build folder.
 set(prism_version 1.30.0)
@@ -33,5 +33,5 @@ add_custom_command(
   OUTPUT ${BGI_SITE_DIR}/index.html APPEND
   COMMAND ${NODE_JS_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/code_panel.mjs ${PROJECT_SOURCE_DIR} ${BGI_SITE_DIR}
           ${npm_dir}/node_modules/prismjs
-  DEPENDS code_panel.mjs share_link.js ${PROJECT_SOURCE_DIR}/programs.json glossary.json code.js code.css ${PROJECT_SOURCE_DIR}/bgi/raster/colour.h ${shown_sources}
+  DEPENDS code_panel.mjs share_link.js ${PROJECT_SOURCE_DIR}/programs.json glossary.json code.css ${PROJECT_SOURCE_DIR}/bgi/raster/colour.h ${shown_sources}
           ${demo_scripts} ${prism_stamp})

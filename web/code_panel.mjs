@@ -194,7 +194,7 @@ function panelHtml(name, entry, files, colours) {
     `<div class="tabs" role="tablist" aria-label="Source files">\n${tabs.join('\n')}\n</div>\n` +
     files.map((f, i) => fileHtml(f, texts.get(f), i)).join('') +
     '</aside>\n' +
-    '<script src="prism.js" data-manual defer></script>\n<script src="code.js" defer></script>';
+    '<script src="prism.js" data-manual defer></script>';
 }
 
 // What the page's head gains: the panel's style and the palette's.
@@ -240,4 +240,4 @@ const version = JSON.parse(fs.readFileSync(path.join(prism, 'package.json'), 'ut
 fs.writeFileSync(path.join(site, 'prism.js'),
   `/* Prism ${version} (prismjs from npm): ${components.join(', ')}.\n${license.trim()}\n*/\n` +
   components.map((c) => fs.readFileSync(path.join(prism, 'components', `${c}.min.js`), 'utf8')).join('\n') + '\n');
-for (const file of ['code.js', 'code.css']) fs.copyFileSync(path.join(source, 'web', file), path.join(site, file));
+fs.copyFileSync(path.join(source, 'web', 'code.css'), path.join(site, 'code.css'));

@@ -2,9 +2,11 @@
 #
 # -DSOURCE=the source tree -DSITE=the site folder
 # -DFLOOR=NAME of the bare page, which the index does not list.
+# -DFILES=the files of web/ that the site serves as they are (the page's
+# modules, its style, its icon).
 # The programs, and each one's line on what the mouse does, come from
 # programs.json.
-foreach(var SOURCE SITE FLOOR)
+foreach(var SOURCE SITE FLOOR FILES)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "site.cmake: -D${var}=... is missing")
   endif()
@@ -45,6 +47,6 @@ string(CONFIGURE "${page_template}" page @ONLY)
 file(WRITE ${SITE}/${NAME}.html "${page}")
 
 configure_file(${SOURCE}/web/index.html.in ${SITE}/index.html @ONLY)
-foreach(file page.js share_link.js site.css icon.svg)
+foreach(file IN LISTS FILES)
   file(COPY_FILE ${SOURCE}/web/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()

@@ -176,12 +176,14 @@ export async function pause(program) {
   await program.page.waitForFunction(() => !document.getElementById('stepping').hidden);
 }
 
-// Moves the paused page's slider to k, as a hand on it does.
-export function stepTo(page, k) {
-  return page.$eval('#step', (slider, value) => {
+// Moves the paused page's slider to k, as a hand on it does, and waits
+// for the step's picture and views.
+export async function stepTo(page, k) {
+  await page.$eval('#step', (slider, value) => {
     slider.value = String(value);
     slider.dispatchEvent(new Event('input', { bubbles: true }));
   }, k);
+  await page.waitForFunction(() => bgiRun.ended || bgiRun.asking === 0);
 }
 
 // A program's gestures of programs.json as a script: its `first` go, its
@@ -366,10 +368,16 @@ export class ProgramPage {
   // picture settled: no pass could change it before a message), or it has
   // ended.
   async passes(n) {
-    await this.page.waitForFunction((sent) => bgiRun.ended || (bgiRun.sent >= sent && bgiRun.messages.length === 0),
+    await this.page.waitForFunction((sent) => bgiRun.ended || (bgiRun.sent >= sent && bgiRun.pending === 0),
       {}, this.sent);
     const from = await this.page.evaluate(() => bgiRun.passes);
     await this.page.waitForFunction((until) => bgiRun.ended || bgiRun.resting || bgiRun.passes >= until, {}, from + n);
+  }
+
+  // Every question the page asked of its program has its answer, and the
+  // views are drawn with them.
+  settled() {
+    return this.page.waitForFunction(() => !window.bgiRun || bgiRun.ended || bgiRun.asking === 0);
   }
 
   // Performs a script (see performable) with browser mouse events over the
@@ -405,8 +413,10 @@ export class ProgramPage {
     }
   }
 
-  // The canvas as {width, height, rgb}, read with getImageData.
+  // The canvas as {width, height, rgb}, read with getImageData, once every
+  // question asked of the program (a step's picture among them) is answered.
   async picture() {
+    await this.settled();
     const base64 = await this.page.$eval('#canvas', (canvas) => {
       const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       let text = '';
