@@ -6,7 +6,6 @@
 import { colourNames } from './rules.js';
 import { events } from './bridge.js';
 
-const buttons = [...document.querySelectorAll('#legend button[data-x]')];
 
 // Which of the boxes centred at `centres` ([x, y] each) the pass's calls
 // mark: a white rectangle centred on the box's centre.
@@ -17,6 +16,7 @@ export function markedBoxes(calls, centres) {
 }
 
 export function showMenuState(run) {
+  const buttons = [...document.querySelectorAll('#legend button[data-x]')];
   if (buttons.length === 0) return;
   run.addEventListener(events.settled, async () => {
     const text = await run.ask('pass');

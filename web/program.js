@@ -20,17 +20,18 @@ import { ProgramExit, wasiImports } from './wasi.js';
 
 // The wasm functions a trap's stack names, innermost first, from an
 // Error's stack text: Chromium's "at NAME (wasm://...)" and Firefox's
-// "NAME@...wasm...:wasm-function[N]" alike; a frame without a name is
-// "wasm-function[N]".
+// "MODULE.wasm.NAME@...:wasm-function[N]:..." alike; a frame without a name
+// is "wasm-function[N]". A C++ name keeps its parentheses.
 export function wasmFunctions(stack) {
   const names = [];
   for (const line of String(stack || '').split('\n')) {
-    if (!/wasm-function\[\d+\]/.test(line)) continue;
-    const chromium = /^\s*at (?:\S+\.wasm\.)?(.+?) \((?:wasm:\/\/|.*\.wasm)/.exec(line);
-    const firefox = /^(.+?)@.*wasm-function\[\d+\]/.exec(line);
-    const index = /wasm-function\[(\d+)\]/.exec(line)[1];
-    const name = (chromium ? chromium[1] : firefox ? firefox[1] : '').trim();
-    names.push(name && !/^wasm-function\[\d+\]$/.test(name) ? name.replace(/^\$/, '') : `wasm-function[${index}]`);
+    const index = /wasm-function\[(\d+)\]/.exec(line);
+    if (!index) continue;
+    const chromium = /^\s*at (.+) \(([^()]*)\)\s*$/.exec(line);
+    const firefox = /^(.*)@[^@]*$/.exec(line);
+    let name = (chromium ? chromium[1] : firefox ? firefox[1] : '').trim().replace(/^[\w.-]+\.wasm\./, '');
+    if (name === '' || /^wasm-function\[\d+\]$/.test(name)) name = `wasm-function[${index[1]}]`;
+    names.push(name);
   }
   return names;
 }

@@ -1,12 +1,13 @@
 # site.cmake - writes the site's pages and copies its files (cmake -P).
 #
 # -DSOURCE=the source tree -DSITE=the site folder
-# -DFLOOR=NAME of the bare page, which the index does not list.
+# -DFLOOR=NAME of the bare page, -DENDLESS=NAME of the browser tests' own
+# program (tests/web/endless.cpp): pages the index does not list.
 # -DFILES=the files of web/ that the site serves as they are (the page's
 # modules, its style, its icon).
 # The programs, and each one's line on what the mouse does, come from
 # programs.json.
-foreach(var SOURCE SITE FLOOR FILES)
+foreach(var SOURCE SITE FLOOR ENDLESS FILES)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "site.cmake: -D${var}=... is missing")
   endif()
@@ -43,6 +44,10 @@ endforeach()
 # The floor of the measurements: the frame loop alone.
 set(NAME ${FLOOR})
 set(MOUSE "Nothing: each pass clears the page and shows it, the floor of every program's passes.")
+string(CONFIGURE "${page_template}" page @ONLY)
+file(WRITE ${SITE}/${NAME}.html "${page}")
+set(NAME ${ENDLESS})
+set(MOUSE "For the tests: a press left of the middle starts a pass that never ends, right of it one that traps.")
 string(CONFIGURE "${page_template}" page @ONLY)
 file(WRITE ${SITE}/${NAME}.html "${page}")
 

@@ -11,7 +11,9 @@
 // BGI_SITE_DIR (the built site), BGI_BIN_DIR (the native programs),
 // BGI_WEB_MODULES (where setup.sh installed puppeteer-core), BGI_WEB_OUT
 // (where pictures of a failure go), BGI_BROWSER (optional: chromium, the
-// default, or firefox: Debian's firefox-esr, over WebDriver BiDi), and
+// default, or firefox: Debian's firefox-esr, over WebDriver BiDi),
+// BGI_NO_JSPI (optional, with firefox: its preference that removes JSPI from
+// pages and workers set false, so the pages run their Asyncify programs), and
 // BGI_CHROMIUM or BGI_FIREFOX (optional: that browser's executable).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -284,6 +286,7 @@ export async function openBrowser() {
     // Its own preferences say where downloads go (BiDi sets that for new contexts only).
     const extraPrefsFirefox = { 'browser.download.dir': downloads, 'browser.download.folderList': 2,
       'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false };
+    if (process.env.BGI_NO_JSPI) extraPrefsFirefox['javascript.options.wasm_js_promise_integration'] = false;
     browser = await puppeteer.launch({ browser: 'firefox', executablePath: findBrowser(), headless: true,
       userDataDir: profile, defaultViewport, extraPrefsFirefox });
   } else {
@@ -293,7 +296,7 @@ export async function openBrowser() {
     browser = await puppeteer.launch({ executablePath: findBrowser(), ignoreDefaultArgs: true, args, defaultViewport,
       downloadBehavior });
   }
-  console.log(`# in ${await browser.version()}`);
+  console.log(`# in ${await browser.version()}${process.env.BGI_NO_JSPI ? ', without JSPI' : ''}`);
   return {
     browser,
     url: `http://127.0.0.1:${server.address().port}/`,
