@@ -26,12 +26,18 @@ export const escapeHtml = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').
 export const prose = (s) => escapeHtml(s.replaceAll('`', ''));
 
 // The template with each @NAME@ replaced by values[NAME], in one go (a value
-// is never read again); a mark without a value throws.
+// is never read again); a mark without a value, or a value that no mark
+// takes (a part of the page that would be missing), throws.
 export function fill(template, values, what) {
-  return template.replace(/@([A-Z_]+)@/g, (mark, name) => {
+  const taken = new Set();
+  const filled = template.replace(/@([A-Z_]+)@/g, (mark, name) => {
     if (!(name in values)) throw new Error(`${what}: ${mark} has no value`);
+    taken.add(name);
     return values[name];
   });
+  const left = Object.keys(values).filter((name) => !taken.has(name));
+  if (left.length) throw new Error(`${what}: the template has no ${left.map((name) => `@${name}@`).join(', ')}`);
+  return filled;
 }
 
 // ---- sources ---------------------------------------------------------------

@@ -21,10 +21,12 @@ test('text is escaped for an element or a quoted attribute; prose loses its code
   }
 });
 
-test('a template takes each mark\'s value once, and a mark without one stops it', () => {
+test('a template takes each mark\'s value once; a mark without a value, or a value without its mark, stops it', () => {
   assert.equal(fill('<p>@A@ @B@ @A@</p>', { A: '@B@', B: '$& $1' }, 'x'), '<p>@B@ $& $1 @B@</p>');
   assert.equal(fill('mail@example.org', {}, 'x'), 'mail@example.org');
   assert.throws(() => fill('@NAME@ @MOUSE@', { NAME: 'n' }, "n's page"), { message: "n's page: @MOUSE@ has no value" });
+  assert.throws(() => fill('@NAME@', { NAME: 'n', LEGEND: 'L', CODE_PANEL: 'P' }, "n's page"),
+                { message: "n's page: the template has no @LEGEND@, @CODE_PANEL@" });
 });
 
 test('a function\'s definition is the line that names it and reaches a brace before a semicolon', () => {
