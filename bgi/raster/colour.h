@@ -23,6 +23,8 @@ constexpr int COLOR(int r, int g, int b) {
 
 namespace bgi {
 
+// The palette's colours, in the order of enum colors. The site's rules.js
+// and palette.css take both from here (web/site_rules.mjs reads them).
 inline constexpr std::uint32_t kPalette[16] = {
     0x000000,  // BLACK
     0x0000FF,  // BLUE

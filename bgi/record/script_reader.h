@@ -20,7 +20,7 @@ namespace bgi {
 // The language's words, each written here once: the mouse message each
 // mouse word stands for, in the fuzzers' opcode order (down 0 .. dblclick 3),
 // and the others. The page's scripts get them in the site's rules.js
-// (web/rules.cmake reads these lines).
+// (web/site_rules.mjs reads these lines).
 struct MouseWord {
     const char* word;
     int code;
