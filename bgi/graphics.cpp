@@ -72,7 +72,7 @@ struct State : InputSink, CallState {
     }
     void shot(const std::string& path) override {
         std::string error;
-        if (!write_png(path, page(visual), error)) {
+        if (!replaces_only_a_picture(path, error) || !write_png(path, page(visual), error)) {
             std::fprintf(stderr, "BGI_SCRIPT: cannot write picture %s: %s\n", escaped(path).c_str(), error.c_str());
             shot_failed = true;
         }

@@ -215,6 +215,46 @@ TEST(RobustLayer, AnOutputThatWouldReplaceAnInputIsRefused) {
     }
 }
 
+// A script's shot never replaces a file that is not a picture: notes in the
+// run's folder, a file beside it, one named by its whole path are each
+// refused and said, and left as they were; the run goes on and ends with
+// status 2. A new picture goes wherever it is named, and an older picture or
+// an empty file is replaced.
+TEST(RobustLayer, AShotReplacesOnlyAPicture) {
+    const std::string run = make_temp_dir(), beside = make_temp_dir();
+    const std::string up = "../" + std::filesystem::path(beside).filename().string();
+    const struct {
+        std::string shot, file, text;
+    } refused[] = {
+        {"notes.txt", run + "/notes.txt", "my notes\n"},
+        {up + "/x", beside + "/x", "not a picture"},
+        {beside + "/data.png", beside + "/data.png", "data, and no PNG"},
+    };
+    std::string script = "down 300 300\npass\n", err;
+    for (const auto& c : refused) {
+        std::ofstream(c.file) << c.text;
+        script += "shot " + c.shot + "\n";
+        err += "BGI_SCRIPT: cannot write picture " + c.shot +
+               ": it is a file that is not a PNG picture, and a shot replaces only a picture\n";
+    }
+    std::filesystem::copy_file(programs::kAll[0].picture, run + "/old.png");
+    std::ofstream(run + "/empty.png");
+    const std::string written[] = {run + "/old.png", run + "/empty.png", beside + "/new.png", up + "/also.png"};
+    for (const std::string& w : written) script += "shot " + w + "\n";
+    std::ofstream(run + "/script") << script + "shot ok.png\n";
+
+    const pid_t pid = start_program("bezier_edit", run, {"BGI_SCRIPT=" + run + "/script"});
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(text_of(run + "/stderr"), err);
+    for (const auto& c : refused) EXPECT_EQ(text_of(c.file).substr(0, 64), c.text) << c.shot;
+    const Picture ok = read_png(run + "/ok.png");
+    ASSERT_EQ(ok.width, 800);
+    for (const std::string& w : written)
+        EXPECT_EQ(compare_pictures(ok, read_png(w[0] == '/' ? w : run + "/" + w)), "") << w;
+}
+
 // The shots folder's lock and its pictures are files of the folder's own: a
 // link for the lock is refused (and nothing made where it points), a FIFO
 // or a folder where a picture goes is refused, never written or waited on,
