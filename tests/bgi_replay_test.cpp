@@ -296,9 +296,14 @@ TEST(Replay, HostileTracesGiveTheirMessageAndStatus) {
         {"a script command among calls", "setcolor 1\nshot a.png\n", "--png " + out, 2,
          "T:2: this looks like a script, not a trace: 'shot'" + script},
         {"a word like a command", "passes 2\n", "--png " + out, 2, "T:1: unknown call 'passes'\n"},
-        // The last line without its end: replayed, and said (a trace cut while written).
-        {"a cut last line", "setcolor 4\nline 0 0 799 599\nsetvisualpage 0", "--png " + out, 0,
-         "T:3: the last line has no line end; the trace may have been cut\n"},
+        // The last line without its end (a trace cut while written): said,
+        // and not read, whether it is cut mid-call or mid-word.
+        {"a cut last line", "setcolor 4\nline 0 0 799 599\nsetvisualpage 0\nline 0 0 7", "--png " + out, 0,
+         "T:4: the last line has no line end; the trace may have been cut, so that line is not read\n"},
+        {"a cut last word", "setcolor 4\nsetvisualpage 0\nsetvisu", "--pixel 0,0", 0,
+         "T:3: the last line has no line end; the trace may have been cut, so that line is not read\n"},
+        {"a cut polygon", "setvisualpage 0\nfillpoly 3 1 1 5", "--time 1 --repeat 1", 0,
+         "T:2: the last line has no line end; the trace may have been cut, so that line is not read\n"},
         {"a CR alone", "setcolor 1\rline 1 2 3 4\n", "--png " + out, 2,
          "T:1: arguments must be integers from -2147483648 to 2147483647, not '1\\x0dline'\n"},
     };

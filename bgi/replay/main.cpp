@@ -291,7 +291,8 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "bgi-replay: %lld polygons were traced with only their first corners\n",
                      r.truncated_polygons);
     if (r.cut)
-        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut\n",
+        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut, so"
+                     " that line is not read\n",
                      bgi::escaped(o.trace).c_str(), r.cut);
     if (!o.png_dir.empty()) return write_pictures(r, o.trace, o.png_dir);
     if (!o.overdraw_dir.empty()) return write_overdraw(r, o.trace, o.overdraw_dir);

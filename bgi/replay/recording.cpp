@@ -38,6 +38,13 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
     };
     try {
         while (in.next(line)) {
+            // A last line without its end is a trace cut while it was
+            // written (a full disk, a file-size limit): its call may be cut
+            // short too, so the trace is read up to the line before it.
+            if (in.cut()) {
+                out.cut = in.number();
+                break;
+            }
             std::string_view rest = line, word;
             if (!next_word(rest, word)) continue;
             const int kind = kind_of(word);
@@ -98,7 +105,6 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
     }
     if (in.too_long()) return fail(in.error());
     if (!in.error().empty()) return error = "cannot read " + shown + ": " + in.error(), false;
-    out.cut = in.cut() ? in.number() : 0;
     return true;
 }
 

@@ -34,11 +34,11 @@ struct Recording {
     std::vector<std::size_t> shows;   // index in calls of every setvisualpage
     long long truncated_polygons = 0; // traced with fewer corners than their count
     std::vector<long long> lines;     // the trace line of each call
-    long long cut = 0;                // the number of a last line with no line end (a cut trace), or 0
+    long long cut = 0;                // the number of a last line with no line end (a cut trace, not read), or 0
 };
 
-// Reads a trace's lines; false with error "NAME:LINE: reason" on a line it
-// cannot read, or "cannot read NAME: reason" when the reading fails (a read
+// Reads a trace's lines, up to its last whole one; false with error
+// "NAME:LINE: reason" on a line it cannot read, or "cannot read NAME: reason" when the reading fails (a read
 // error, a line past kLongestLine, the memory used up). Every count is
 // checked against its bound before it is used.
 bool read_trace(LineReader& in, const std::string& name, Recording& out, std::string& error);
