@@ -127,10 +127,18 @@ void kept_part(const Recording& r, std::size_t n, std::size_t& begin, std::size_
         }
 }
 
+int drawing_page(const Recording& r, std::size_t begin, const State& s) {
+    const Call& c = r.calls[begin];
+    return c.kind == Call::ActivePage && valid_page(c.a[0]) ? c.a[0] : s.active;
+}
+
+int shown_page(const Recording& r, std::size_t end, const State& s) {
+    const int page = r.calls[end].a[0];
+    return valid_page(page) ? page : s.visual;
+}
+
 PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const State& s, const Page* pages) {
-    int found = s.active;
-    if (begin < end && r.calls[begin].kind == Call::ActivePage && valid_page(r.calls[begin].a[0]))
-        found = r.calls[begin].a[0];
+    const int found = begin < end ? drawing_page(r, begin, s) : s.active;
     return PassView{r.calls.data() + begin, end - begin, r.corners.data(), s, &pages[found]};
 }
 

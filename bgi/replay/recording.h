@@ -70,9 +70,16 @@ void replay(const Recording& r, std::size_t begin, std::size_t end, State& state
 // first call when it has none) up to its setvisualpage; begin, its first
 // call, and end, the setvisualpage, into the arguments.
 void kept_part(const Recording& r, std::size_t n, std::size_t& begin, std::size_t& end);
+// The page that the pass from begin draws on, s the state in force before
+// it: the one its setactivepage makes active.
+int drawing_page(const Recording& r, std::size_t begin, const State& s);
+// The page that the setvisualpage at end shows, s the state in force before
+// its pass. Not the drawing page when a pass draws on one page and shows
+// another.
+int shown_page(const Recording& r, std::size_t end, const State& s);
 // Calls [begin, end) of r as a pass drawn on one page (bgi/record/writes.h),
 // s the state in force before them and pages as they are then: the page
-// found is the one its setactivepage makes active.
+// found is the drawing page.
 PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const State& s, const Page* pages);
 
 // Counts of each drawing call in [begin, end), for the report.
