@@ -107,10 +107,13 @@ TEST(Replay, PixelAndPassNumbersOffTheRangeOrMalformedAreOneLine) {
     }
 }
 
+// What the first line of a pixel's history says of the lines after it.
+const std::string columns = ", each: k, trace line, call, (colours by name), colour before -> after\n";
+
 // drag_overlap at rest, the green rectangle in front of the blue
-// quadrilateral: the history of a pixel of both, under a line naming the
-// columns, one line a write with the call's k, its trace line and the
-// colours, by RGB and by the palette's names; the overdraw pictures count
+// quadrilateral: the history of a pixel of both, under a line that names
+// the columns, one line a write with the call's k, its trace line and the
+// colours by the palette's names and by RGB; the overdraw pictures count
 // the same calls.
 TEST(Replay, PixelHistoryAndOverdrawOfAPass) {
     RunResult run = run_program("drag_overlap", "pass 2\n");
@@ -126,22 +129,21 @@ TEST(Replay, PixelHistoryAndOverdrawOfAPass) {
     const RunResult o = replay(trace + " --pixel 400,300");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out,
-              "pixel 400,300 of page 0 in pass 2 of 2 (4 drawing calls): found #000000 (BLACK), 4 writes\n"
-              "# k, trace line, the call, colour before -> after (the palette's names)\n"
-              "1 " + clear + " clearviewport #000000 -> #000000 (BLACK -> BLACK)\n"
-              "2 " + green + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) #000000 -> #00ff00"
-              " (BLACK -> GREEN)\n"
-              "3 " + blue + " fillpoly 4 200 200 500 250 500 450 200 500 (its fill) #00ff00 -> #0000ff"
-              " (GREEN -> BLUE)\n"
-              "4 " + front + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) #0000ff -> #00ff00"
-              " (BLUE -> GREEN)\n");
+              "pixel 400,300 of page 0 in pass 2 of 2 (4 drawing calls): found #000000 (BLACK), 4 writes" + columns +
+              "1 " + clear + " clearviewport (BLACK -> BLACK) #000000 -> #000000\n"
+              "2 " + green + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) (BLACK -> GREEN)"
+              " #000000 -> #00ff00\n"
+              "3 " + blue + " fillpoly 4 200 200 500 250 500 450 200 500 (its fill) (GREEN -> BLUE)"
+              " #00ff00 -> #0000ff\n"
+              "4 " + front + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) (BLUE -> GREEN)"
+              " #0000ff -> #00ff00\n");
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(replay(trace + " --pixel 400,300 --pass last").out, o.out);
     EXPECT_EQ(replay(trace + " --pixel 400,300 --pass 2").out, o.out);
     const RunResult first = replay("--pass=1 --pixel=100,100 " + trace);
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(first.out.substr(0, first.out.find('\n')),
-              "pixel 100,100 of page 1 in pass 1 of 2 (4 drawing calls): found #000000 (BLACK), 1 write");
+    EXPECT_EQ(first.out.substr(0, first.out.find('\n') + 1),
+              "pixel 100,100 of page 1 in pass 1 of 2 (4 drawing calls): found #000000 (BLACK), 1 write" + columns);
 
     const std::string heat = make_temp_dir() + "/heat";
     const RunResult h = replay(trace + " --overdraw " + heat);
@@ -286,20 +288,19 @@ TEST(Replay, APassThatShowsAnotherPageSaysWhichPageItsAnswerIs) {
                             "setactivepage 0\nsetcolor 4\nline 0 0 799 599\nsetcolor " << COLOR(10, 200, 30)
                          << "\nline 0 599 799 0\nsetvisualpage 1\n";
     const std::string said = "bgi-replay: pass 2 draws on page 0 and shows page 1: ";
-    const std::string header = "# k, trace line, the call, colour before -> after (the palette's names)\n";
     const struct {
         std::string args, out, err;
     } cases[] = {
-        {"--pixel 0,0", "pixel 0,0 of page 0 in pass 2 of 2 (2 drawing calls): found #000000 (BLACK), 1 write\n" +
-                            header + "1 6 line 0 0 799 599 #000000 -> #ff0000 (BLACK -> RED)\n",
+        {"--pixel 0,0", "pixel 0,0 of page 0 in pass 2 of 2 (2 drawing calls): found #000000 (BLACK), 1 write" +
+                            columns + "1 6 line 0 0 799 599 (BLACK -> RED) #000000 -> #ff0000\n",
          said + "the history is of page 0, not of the page shown\n"},
         {"--pixel 0,599 --pass last",
-         "pixel 0,599 of page 0 in pass 2 of 2 (2 drawing calls): found #000000 (BLACK), 1 write\n" + header +
-             "2 8 line 0 599 799 0 #000000 -> #0ac81e (BLACK -> RGB 10, 200, 30)\n",
+         "pixel 0,599 of page 0 in pass 2 of 2 (2 drawing calls): found #000000 (BLACK), 1 write" + columns +
+             "2 8 line 0 599 799 0 (BLACK -> RGB 10, 200, 30) #000000 -> #0ac81e\n",
          said + "the history is of page 0, not of the page shown\n"},
         {"--pixel 0,0 --pass 1",
-         "pixel 0,0 of page 1 in pass 1 of 2 (1 drawing call): found #000000 (BLACK), 1 write\n" + header +
-             "1 2 clearviewport #000000 -> #000000 (BLACK -> BLACK)\n",
+         "pixel 0,0 of page 1 in pass 1 of 2 (1 drawing call): found #000000 (BLACK), 1 write" + columns +
+             "1 2 clearviewport (BLACK -> BLACK) #000000 -> #000000\n",
          ""},
     };
     for (const auto& c : cases) {

@@ -11,22 +11,26 @@
 //                                     SDL2's software renderer on the same calls
 //   bgi-replay TRACE --pixel X,Y [--pass N]
 //                                     the history of page pixel X,Y in pass
-//                                     N (the last if left out): its found
-//                                     colour, then one line a write: the
-//                                     call's k among the pass's drawing
-//                                     calls, its trace line, the call, and
-//                                     the colour before -> after
+//                                     N ("last" if left out): its page, its
+//                                     found colour and the columns, then one
+//                                     line a write: the call's k among the
+//                                     pass's drawing calls, its trace line,
+//                                     the call, and the colour before ->
+//                                     after by the palette's names, then by
+//                                     RGB
 //   bgi-replay TRACE --overdraw DIR   each pass's overdraw (how many calls
 //                                     wrote each pixel) as a heat picture
 //                                     DIR/000001.png, ..., its scale printed
 //   bgi-replay --help                 the usage, on standard output
 //
-// Options come in any order (bgi/replay/options.h). Exit status 0 on
-// success, 2 on bad arguments (one line saying what is wrong, then the
+// Options come in any order, each once (bgi/replay/options.h). Exit status
+// 0 on success, 2 on bad arguments (one line saying what is wrong, then the
 // usage; a pixel or pass number that is no number or out of range, the line
-// alone), an unreadable trace or a picture that cannot be written. A
-// trace whose last line has no end, older pictures left in DIR and a timing
-// that runs for more than a few seconds are said on stderr.
+// alone), an unreadable trace, a trace that shows no page or a picture that
+// cannot be written. A trace whose last line has no end (that line is not
+// read), a pass that shows another page than it draws on, older pictures
+// left in DIR and a timing that runs for more than a few seconds are said
+// on stderr.
 #include <unistd.h>
 
 #include <algorithm>
@@ -160,16 +164,18 @@ int pixel_history(const Recording& r, long long pass, int x, int y) {
     const bgi::PassView view = pass_view(r, begin, end, s, pages);
     bgi::PixelHistory h;
     bgi::pixel_history(view, x, y, h);
-    std::printf("pixel %d,%d of page %d in pass %lld of %zu (%s): found %s (%s), %s\n", x, y, drawn, pass,
-                r.shows.size(), counted(bgi::drawing_count(view), "drawing call", "drawing calls").c_str(),
-                hex(h.found).c_str(), colour_name(h.found).c_str(),
-                counted(static_cast<long long>(h.writes.size()), "write", "writes").c_str());
-    std::printf("# k, trace line, the call, colour before -> after (the palette's names)\n");
+    // The first line names the columns of the lines after it, which keep
+    // their form: k first, the colours by RGB last.
+    std::printf("pixel %d,%d of page %d in pass %lld of %zu (%s): found %s (%s), %s, each: k, trace line, call,"
+                " (colours by name), colour before -> after\n",
+                x, y, drawn, pass, r.shows.size(),
+                counted(bgi::drawing_count(view), "drawing call", "drawing calls").c_str(), hex(h.found).c_str(),
+                colour_name(h.found).c_str(), counted(static_cast<long long>(h.writes.size()), "write", "writes").c_str());
     for (const bgi::Write& w : h.writes) {
         const std::size_t i = begin + w.index;
-        std::printf("%d %lld %s %s -> %s (%s -> %s)\n", w.call, r.lines[i], call_words(r, r.calls[i], w.part).c_str(),
-                    hex(w.before).c_str(), hex(w.after).c_str(), colour_name(w.before).c_str(),
-                    colour_name(w.after).c_str());
+        std::printf("%d %lld %s (%s -> %s) %s -> %s\n", w.call, r.lines[i], call_words(r, r.calls[i], w.part).c_str(),
+                    colour_name(w.before).c_str(), colour_name(w.after).c_str(), hex(w.before).c_str(),
+                    hex(w.after).c_str());
     }
     return 0;
 }
@@ -320,7 +326,10 @@ int run(int argc, char** argv) {
     // first pass) has nothing for any of the answers, and is said alike.
     const long long passes = static_cast<long long>(r.shows.size());
     if (passes == 0) {
-        const char* const what = !o.png_dir.empty() ? "draw" : !o.overdraw_dir.empty() ? "count" : o.pixel ? "look into" : "time";
+        const char* const what = !o.png_dir.empty()        ? "draw"
+                                 : !o.overdraw_dir.empty() ? "count"
+                                 : o.pixel                 ? "look into"
+                                                           : "time";
         std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to %s\n", bgi::escaped(o.trace).c_str(),
                      what);
         return 2;

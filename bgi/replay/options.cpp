@@ -15,7 +15,7 @@ namespace bgi::replay {
 const char* const kUsage =
     "usage: bgi-replay TRACE --png DIR                 every shown page as DIR/000001.png, ...\n"
     "       bgi-replay TRACE --time PASS [--repeat N]  pass PASS (from 1, or 'last') timed N times (300)\n"
-    "       bgi-replay TRACE --pixel X,Y [--pass N]    which calls of pass N (or 'last', the default) wrote pixel X,Y\n"
+    "       bgi-replay TRACE --pixel X,Y [--pass N]    which calls of pass N ('last' unless given) wrote X,Y\n"
     "       bgi-replay TRACE --overdraw DIR            how many calls wrote each pixel, a picture a pass\n"
     "       bgi-replay --help\n";
 
