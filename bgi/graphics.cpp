@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bgi/backends/backend.h"
 #include "bgi/backends/script_backend.h"
