@@ -434,8 +434,8 @@ TEST(RobustLayer, APictureOnAFullDiskLeavesNothingBehind) {
 // A file that grows past the file-size limit (ulimit -f; prlimit's --fsize,
 // in bytes) is a full disk: the write is reported, the run goes on to its
 // end with status 2, and nothing is left half made, neither a temporary nor
-// a picture cut short; so for bgi-replay's pictures. The trace that the
-// limit cut in the middle of a line replays up to its last whole line.
+// a picture cut short; so for bgi-replay's pictures. The trace the limit
+// cut is taken back to its last whole line, and replays.
 TEST(RobustLayer, AFileSizeLimitIsAFullDisk) {
     const std::string dir = make_temp_dir(), in = "cd '" + dir + "' && ";
     std::ofstream(dir + "/shot") << "down 300 300\npass 2\nshot a.png\n";
@@ -455,25 +455,24 @@ TEST(RobustLayer, AFileSizeLimitIsAFullDisk) {
     EXPECT_EQ(traced.status, 2);
     EXPECT_EQ(traced.err, "BGI_TRACE: cannot write trace: File too large\n");
 
-    // The trace stops in the middle of a line, after some whole passes.
+    // The trace ends on the last line that fitted whole, after some passes.
     const std::string trace = text_of(dir + "/trace");
-    ASSERT_EQ(trace.size(), 4000u);
-    ASSERT_NE(trace.back(), '\n');
-    const std::string cut = "bgi-replay: trace:" + std::to_string(std::count(trace.begin(), trace.end(), '\n') + 1) +
-                            ": the last line has no line end; the trace may have been cut, so that line is not read\n";
+    ASSERT_GT(trace.size(), 3900u);
+    ASSERT_LT(trace.size(), 4000u);
+    EXPECT_EQ(trace.back(), '\n');
     long long passes = 0;
     for (std::size_t at = 0; (at = trace.find("\nsetvisualpage ", at)) != std::string::npos; ++at) ++passes;
     ASSERT_GT(passes, 1);
     const RunResult whole = run_command(in + replay + " --png pages");
     EXPECT_EQ(whole.status, 0);
-    EXPECT_EQ(whole.err, cut);
+    EXPECT_EQ(whole.err, "");
     EXPECT_EQ(whole.out, std::to_string(passes) + " pages written to pages\n");
     for (const char* mode : {" --png limited", " --overdraw heat"}) {
         SCOPED_TRACE(mode);
         const RunResult o = run_command(in + limit + replay + mode);
         EXPECT_EQ(o.status, 2);
         const std::string folder = std::string(mode).substr(std::string(mode).rfind(' ') + 1);
-        EXPECT_EQ(o.err, cut + "bgi-replay: cannot write " + folder + "/000001.png: File too large\n");
+        EXPECT_EQ(o.err, "bgi-replay: cannot write " + folder + "/000001.png: File too large\n");
     }
 
     // Nothing half made: no picture, and no temporary of one.
