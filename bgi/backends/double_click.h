@@ -14,7 +14,7 @@
 namespace bgi {
 
 // Windows' defaults. The page's tests get these lines in the site's
-// rules.js (web/rules.cmake reads them).
+// rules.js (web/site_rules.mjs reads them).
 constexpr double kDoubleClickMs = 500;  // the most time from the press before
 constexpr int kDoubleClickPixels = 2;   // the most distance from it, in x and in y
 

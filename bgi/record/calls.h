@@ -37,7 +37,7 @@ struct Call {
 // Each kind's BGI name, its count of arguments in the trace (-1: fillpoly's
 // count, then that many x y pairs) and whether it changes pixels, in the
 // order of Call::Kind. The trace is written and read by this table, and the
-// page's scripts get it in the site's rules.js (web/rules.cmake reads these
+// page's scripts get it in the site's rules.js (web/site_rules.mjs reads these
 // lines).
 struct CallName {
     const char* name;

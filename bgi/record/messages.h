@@ -9,7 +9,7 @@
 #include <string>
 
 // Windows mouse message numbers. The page's scripts get these lines, as
-// written, in the site's rules.js (web/rules.cmake reads them).
+// written, in the site's rules.js (web/site_rules.mjs reads them).
 constexpr int WM_MOUSEMOVE = 512;
 constexpr int WM_LBUTTONDOWN = 513;
 constexpr int WM_LBUTTONUP = 514;
@@ -18,7 +18,7 @@ constexpr int WM_LBUTTONDBLCLK = 515;
 namespace bgi {
 
 // The page's queue of messages (bgi/backends/web_backend.cpp takes what
-// web/page.js puts in) carries these beside the mouse messages.
+// web/static/page.js puts in) carries these beside the mouse messages.
 constexpr int kKeyMessage = 1;    // a key that ends the program
 constexpr int kCloseMessage = 2;  // a script's `close`
 

@@ -11,22 +11,26 @@
 //                                     SDL2's software renderer on the same calls
 //   bgi-replay TRACE --pixel X,Y [--pass N]
 //                                     the history of page pixel X,Y in pass
-//                                     N (the last if left out): its found
-//                                     colour, then one line a write: the
-//                                     call's k among the pass's drawing
-//                                     calls, its trace line, the call, and
-//                                     the colour before -> after
+//                                     N ("last" if left out): its page, its
+//                                     found colour and the columns, then one
+//                                     line a write: the call's k among the
+//                                     pass's drawing calls, its trace line,
+//                                     the call, and the colour before ->
+//                                     after by the palette's names, then by
+//                                     RGB
 //   bgi-replay TRACE --overdraw DIR   each pass's overdraw (how many calls
 //                                     wrote each pixel) as a heat picture
 //                                     DIR/000001.png, ..., its scale printed
 //   bgi-replay --help                 the usage, on standard output
 //
-// Options come in any order (bgi/replay/options.h). Exit status 0 on
-// success, 2 on bad arguments (one line saying what is wrong, then the
+// Options come in any order, each once (bgi/replay/options.h). Exit status
+// 0 on success, 2 on bad arguments (one line saying what is wrong, then the
 // usage; a pixel or pass number that is no number or out of range, the line
-// alone), an unreadable trace or a picture that cannot be written. A
-// trace whose last line has no end, older pictures left in DIR and a timing
-// that runs for more than a few seconds are said on stderr.
+// alone), an unreadable trace, a trace that shows no page or a picture that
+// cannot be written. A trace whose last line has no end (that line is not
+// read), a pass that shows another page than it draws on, older pictures
+// left in DIR and a timing that runs for more than a few seconds are said
+// on stderr.
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,22 +137,45 @@ std::string hex(std::uint32_t rgb) {
     return text;
 }
 
+// A colour as the page names it: the palette's name, else its RGB.
+std::string colour_name(std::uint32_t rgb) {
+    for (int c = 0; c < 16; ++c)
+        if (bgi::kPalette[c] == rgb) return bgi::kColourNames[c];
+    return "RGB " + std::to_string(rgb >> 16) + ", " + std::to_string(rgb >> 8 & 255) + ", " +
+           std::to_string(rgb & 255);
+}
+
+// A pass that draws on one page and shows another: what was asked of it is
+// of the page it drew on, which is said.
+void say_drawing_page(std::size_t n, int drawn, int shown, const char* what) {
+    if (drawn != shown)
+        std::fprintf(stderr, "bgi-replay: pass %zu draws on page %d and shows page %d: %s of page %d, not of the page"
+                     " shown\n", n, drawn, shown, what, drawn);
+}
+
 int pixel_history(const Recording& r, long long pass, int x, int y) {
     std::size_t begin, end;
     kept_part(r, static_cast<std::size_t>(pass), begin, end);
     State s;
     bgi::Page* pages = &bgi::page(0);
     replay(r, 0, begin, s, pages, [](const bgi::Page&) {});
+    const int drawn = drawing_page(r, begin, s);
+    say_drawing_page(static_cast<std::size_t>(pass), drawn, shown_page(r, end, s), "the history is");
     const bgi::PassView view = pass_view(r, begin, end, s, pages);
     bgi::PixelHistory h;
     bgi::pixel_history(view, x, y, h);
-    std::printf("pixel %d,%d in pass %lld of %zu (%s): found %s, %s\n", x, y, pass, r.shows.size(),
+    // The first line names the columns of the lines after it, which keep
+    // their form: k first, the colours by RGB last.
+    std::printf("pixel %d,%d of page %d in pass %lld of %zu (%s): found %s (%s), %s, each: k, trace line, call,"
+                " (colours by name), colour before -> after\n",
+                x, y, drawn, pass, r.shows.size(),
                 counted(bgi::drawing_count(view), "drawing call", "drawing calls").c_str(), hex(h.found).c_str(),
-                counted(static_cast<long long>(h.writes.size()), "write", "writes").c_str());
+                colour_name(h.found).c_str(), counted(static_cast<long long>(h.writes.size()), "write", "writes").c_str());
     for (const bgi::Write& w : h.writes) {
         const std::size_t i = begin + w.index;
-        std::printf("%d %lld %s %s -> %s\n", w.call, r.lines[i], call_words(r, r.calls[i], w.part).c_str(),
-                    hex(w.before).c_str(), hex(w.after).c_str());
+        std::printf("%d %lld %s (%s -> %s) %s -> %s\n", w.call, r.lines[i], call_words(r, r.calls[i], w.part).c_str(),
+                    colour_name(w.before).c_str(), colour_name(w.after).c_str(), hex(w.before).c_str(),
+                    hex(w.after).c_str());
     }
     return 0;
 }
@@ -164,6 +191,7 @@ int write_overdraw(const Recording& r, const std::string& trace, const std::stri
         kept_part(r, n, begin, end);
         replay(r, done, begin, s, pages, [](const bgi::Page&) {});
         done = begin;
+        say_drawing_page(n, drawing_page(r, begin, s), shown_page(r, end, s), "its overdraw is");
         const bgi::Overdraw o = bgi::overdraw(pass_view(r, begin, end, s, pages));
         bgi::heat_picture(o, heat);
         std::string path = bgi::shot_path(dir, static_cast<long long>(n)), error;
@@ -291,19 +319,26 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "bgi-replay: %lld polygons were traced with only their first corners\n",
                      r.truncated_polygons);
     if (r.cut)
-        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut\n",
+        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut, so"
+                     " that line is not read\n",
                      bgi::escaped(o.trace).c_str(), r.cut);
+    // A trace that shows no page (an empty one, or a run stopped before its
+    // first pass) has nothing for any of the answers, and is said alike.
+    const long long passes = static_cast<long long>(r.shows.size());
+    if (passes == 0) {
+        const char* const what = !o.png_dir.empty()        ? "draw"
+                                 : !o.overdraw_dir.empty() ? "count"
+                                 : o.pixel                 ? "look into"
+                                                           : "time";
+        std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to %s\n", bgi::escaped(o.trace).c_str(),
+                     what);
+        return 2;
+    }
     if (!o.png_dir.empty()) return write_pictures(r, o.trace, o.png_dir);
     if (!o.overdraw_dir.empty()) return write_overdraw(r, o.trace, o.overdraw_dir);
 
-    const long long passes = static_cast<long long>(r.shows.size());
     const long long asked = o.pixel ? o.history_pass : o.pass;
     const long long pass = asked == 0 ? passes : asked;
-    if (passes == 0) {
-        std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to %s\n", bgi::escaped(o.trace).c_str(),
-                     o.pixel ? "look into" : "time");
-        return 2;
-    }
     if (pass > passes) {
         std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", bgi::escaped(o.trace).c_str(),
                      counted(passes, "pass", "passes").c_str(), pass);

@@ -1,7 +1,7 @@
 // share_link.js - a script packed into a link's address, and back: deflate
 // (raw, no zlib header) then base64url, with the platform's own
 // CompressionStream, no library. The page's "Copy link" and the build's
-// demo links on the index (web/code_panel.mjs, under node) both pack here.
+// demo links on the index (web/site.mjs, under node) both pack here.
 
 // Text to bytes to deflate to base64url.
 export async function pack(text) {

@@ -1,0 +1,111 @@
+// The layer's rules as the site's generator reads them from the headers that
+// own them (web/site_rules.mjs), on small header texts written as the real
+// ones are, and what it writes of them: rules.js, palette.css.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { readRules, rulesJs, paletteCss } from '../../web/site_rules.mjs';
+
+const colours = ['BLACK', 'BLUE', 'GREEN', 'CYAN', 'RED', 'MAGENTA', 'BROWN', 'LIGHTGRAY', 'DARKGRAY', 'LIGHTBLUE',
+                 'LIGHTGREEN', 'LIGHTCYAN', 'LIGHTRED', 'LIGHTMAGENTA', 'YELLOW', 'WHITE'];
+// Values unlike the layer's, so that a rule taken from anywhere but the text fails.
+const headers = {
+  'bgi/record/messages.h': `// Windows mouse message numbers.
+constexpr int WM_MOUSEMOVE = 612;
+constexpr int WM_LBUTTONDOWN = 613;
+constexpr int WM_LBUTTONUP = 614;
+constexpr int WM_LBUTTONDBLCLK = 615;
+namespace bgi {
+constexpr int kKeyMessage = 7;    // a key that ends the program
+constexpr int kCloseMessage = 8;  // a script's \`close\`
+}`,
+  'bgi/record/script_reader.h': `inline constexpr MouseWord kMouseWords[] = {
+    {"down", WM_LBUTTONDOWN}, {"move", WM_MOUSEMOVE}, {"up", WM_LBUTTONUP}, {"dblclick", WM_LBUTTONDBLCLK}};
+inline constexpr char kKeyWord[] = "key";
+inline constexpr char kCloseWord[] = "shut";
+inline constexpr char kPassWord[] = "pass";
+inline constexpr char kShotWord[] = "shot";`,
+  'bgi/backends/double_click.h': `constexpr double kDoubleClickMs = 400;  // the most time from the press before
+constexpr int kDoubleClickPixels = 3;   // the most distance from it`,
+  'bgi/record/calls.h': `struct Call {
+    enum Kind : std::uint8_t { Clear, Line, Polygon };
+};
+inline constexpr CallName kCallNames[] = {
+    {"clearviewport", 0, true}, {"line", 4, true},
+    {"fillpoly", -1, false},
+};`,
+  'bgi/raster/colour.h': `enum colors {
+    ${colours.slice(0, 8).join(', ')},
+    ${colours.slice(8).join(', ')}
+};
+inline constexpr std::uint32_t kPalette[16] = {
+${colours.map((name, i) => `    0x${(i === 6 ? 0xA52A2A : i * 0x010203).toString(16).padStart(6, '0').toUpperCase()},  // ${name}`).join('\n')}
+};`,
+};
+
+const reading = (texts) => (header) => {
+  if (!(header in texts)) throw new Error(`${header} was not expected to be read`);
+  return texts[header];
+};
+
+test('every rule is read from the header that owns it', () => {
+  const rules = readRules(reading(headers));
+  assert.deepEqual(rules.wm, { WM_MOUSEMOVE: 612, WM_LBUTTONDOWN: 613, WM_LBUTTONUP: 614, WM_LBUTTONDBLCLK: 615 });
+  assert.deepEqual([rules.key, rules.close], [7, 8]);
+  assert.deepEqual(rules.mouseWords, [{ code: 613, word: 'down' }, { code: 612, word: 'move' },
+                                      { code: 614, word: 'up' }, { code: 615, word: 'dblclick' }]);
+  assert.deepEqual(rules.words, { key: 'key', close: 'shut', pass: 'pass', shot: 'shot' });
+  assert.deepEqual(rules.doubleClick, { ms: 400, pixels: 3 });
+  assert.deepEqual(rules.calls, [{ name: 'clearviewport', args: 0, drawing: true }, { name: 'line', args: 4, drawing: true },
+                                 { name: 'fillpoly', args: -1, drawing: false }]);
+  assert.deepEqual(rules.palette.map((c) => c.name), colours);
+  assert.deepEqual(rules.palette[6], { name: 'BROWN', rgb: [0xA5, 0x2A, 0x2A] });
+  assert.deepEqual(rules.palette[15], { name: 'WHITE', rgb: [15, 30, 45] });
+});
+
+test('a rule that is not where it is looked for stops the build, naming its header', () => {
+  const edit = (header, from, to) => ({ ...headers, [header]: headers[header].replace(from, to) });
+  const cases = [
+    ['a mouse message', edit('bgi/record/messages.h', 'WM_LBUTTONUP = 614;', 'WM_LBUTTONUP = 0x262;'),
+     /^bgi\/record\/messages\.h: WM_LBUTTONUP /],
+    ['the key message', edit('bgi/record/messages.h', 'kKeyMessage', 'kKey'), /^bgi\/record\/messages\.h: kKeyMessage /],
+    ['the double-click time', edit('bgi/backends/double_click.h', 'double kDoubleClickMs = 400', 'double kDoubleClickMs = 4e2'),
+     /^bgi\/backends\/double_click\.h: kDoubleClickMs /],
+    ['a mouse message without its word', edit('bgi/record/script_reader.h', ', {"dblclick", WM_LBUTTONDBLCLK}', ''),
+     /^bgi\/record\/script_reader\.h: the mouse word of WM_LBUTTONDBLCLK /],
+    ['a word for a message no header defines', edit('bgi/record/script_reader.h', '{"up", WM_LBUTTONUP}', '{"up", WM_LBUTTONUP}, {"wheel", WM_MOUSEWHEEL}'),
+     /^bgi\/record\/script_reader\.h: the word "wheel" stands for WM_MOUSEWHEEL, which bgi\/record\/messages\.h does not define/],
+    ['another word', edit('bgi/record/script_reader.h', 'kShotWord', 'kPictureWord'), /^bgi\/record\/script_reader\.h: kShotWord /],
+    ['a call written another way', edit('bgi/record/calls.h', '{"line", 4, true}', '{ "line", 4, true }'),
+     /^bgi\/record\/calls\.h: 2 entries of kCallNames read, not one for each of the 3 kinds/],
+    ['the kinds of call', edit('bgi/record/calls.h', 'enum Kind', 'enum class CallKind'), /^bgi\/record\/calls\.h: enum Kind /],
+    ['a palette name', edit('bgi/raster/colour.h', 'YELLOW, ', ''), /^bgi\/raster\/colour\.h: enum colors names 15 colours, not 16/],
+    ['a palette colour', edit('bgi/raster/colour.h', /\n {4}0x[0-9A-F]+, {2}\/\/ CYAN/, ''),
+     /^bgi\/raster\/colour\.h: kPalette holds 15 colours, not 16/],
+    ['the palette', edit('bgi/raster/colour.h', 'kPalette[16]', 'kPalette[]'), /^bgi\/raster\/colour\.h: kPalette\[16\] /],
+  ];
+  for (const [name, texts, message] of cases) {
+    assert.throws(() => readRules(reading(texts)), { message }, name);
+  }
+});
+
+test('rules.js, imported as the page imports it, holds the rules read', async () => {
+  const js = rulesJs(readRules(reading(headers)));
+  const rules = await import(`data:text/javascript,${encodeURIComponent(js)}`);
+  assert.deepEqual([rules.WM_MOUSEMOVE, rules.WM_LBUTTONDOWN, rules.WM_LBUTTONUP, rules.WM_LBUTTONDBLCLK, rules.KEY, rules.CLOSE],
+                   [612, 613, 614, 615, 7, 8]);
+  assert.deepEqual({ ...rules.mouseWords }, { 612: 'move', 613: 'down', 614: 'up', 615: 'dblclick' });
+  assert.deepEqual({ ...rules.words }, { key: 'key', close: 'shut', pass: 'pass', shot: 'shot' });
+  assert.deepEqual({ ...rules.doubleClick }, { ms: 400, pixels: 3 });
+  assert.deepEqual(rules.calls.map((c) => ({ ...c })), [{ name: 'clearviewport', args: 0, drawing: true },
+    { name: 'line', args: 4, drawing: true }, { name: 'fillpoly', args: -1, drawing: false }]);
+  assert.deepEqual([...rules.colourNames], colours);
+  assert.ok(Object.isFrozen(rules.calls) && Object.isFrozen(rules.mouseWords));
+});
+
+test('palette.css gives each palette name its colour', () => {
+  const css = paletteCss(readRules(reading(headers)).palette).split('\n');
+  assert.equal(css.length, 18);
+  assert.ok(css.includes('.colour-BROWN { border-color: rgb(165, 42, 42); }'));
+  assert.ok(css.includes('.colour-WHITE { border-color: rgb(15, 30, 45); }'));
+});

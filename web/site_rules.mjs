@@ -1,0 +1,134 @@
+// site_rules.mjs - the layer's rules that the pages use, read from the C++
+// headers that own them, and written out as the site's rules.js and
+// palette.css. Used by site.mjs; pure: header texts in, text out.
+//
+// Read, each from its header (rulesHeaders): the mouse message numbers and
+// the page's key and close messages (bgi/record/messages.h), the script
+// language's words (bgi/record/script_reader.h), the double-click's time and
+// distance (bgi/backends/double_click.h), the calls' names, counts of
+// arguments and which of them draw (bgi/record/calls.h), the palette's names
+// and colours (bgi/raster/colour.h). A rule not found throws, naming the
+// header where it was looked for.
+
+export const rulesHeaders = Object.freeze({
+  messages: 'bgi/record/messages.h',
+  words: 'bgi/record/script_reader.h',
+  doubleClick: 'bgi/backends/double_click.h',
+  calls: 'bgi/record/calls.h',
+  colours: 'bgi/raster/colour.h',
+});
+
+const mouseMessages = ['WM_MOUSEMOVE', 'WM_LBUTTONDOWN', 'WM_LBUTTONUP', 'WM_LBUTTONDBLCLK'];
+
+function missing(header, what) {
+  return new Error(`${header}: ${what} is not where it was looked for`);
+}
+
+// The value of each `constexpr int|double NAME = DIGITS;` line of a header.
+function constants(text) {
+  const found = new Map();
+  for (const m of text.matchAll(/^constexpr (?:int|double) ([A-Za-z_]+) = ([0-9]+);/gm)) found.set(m[1], Number(m[2]));
+  return found;
+}
+
+function need(header, table, name) {
+  if (!table.has(name)) throw missing(header, name);
+  return table.get(name);
+}
+
+// The rules, from `text(header)`, the text of each header of rulesHeaders.
+export function readRules(text) {
+  const h = rulesHeaders;
+  const messages = constants(text(h.messages));
+  const wm = Object.fromEntries(mouseMessages.map((name) => [name, need(h.messages, messages, name)]));
+  const key = need(h.messages, messages, 'kKeyMessage');
+  const close = need(h.messages, messages, 'kCloseMessage');
+
+  const timing = constants(text(h.doubleClick));
+  const doubleClick = { ms: need(h.doubleClick, timing, 'kDoubleClickMs'),
+                        pixels: need(h.doubleClick, timing, 'kDoubleClickPixels') };
+
+  // {"WORD", WM_NAME} for each mouse message, kNAMEWord[] = "WORD" for the others.
+  const reader = text(h.words);
+  const mouseWords = [...reader.matchAll(/\{"([a-z]+)", (WM_[A-Z]+)\}/g)].map(([, word, name]) => {
+    if (!(name in wm)) throw new Error(`${h.words}: the word "${word}" stands for ${name}, which ${h.messages} does not define`);
+    return { code: wm[name], word };
+  });
+  for (const name of mouseMessages) {
+    if (!mouseWords.some((w) => w.code === wm[name])) throw missing(h.words, `the mouse word of ${name}`);
+  }
+  const words = {};
+  for (const word of ['Key', 'Close', 'Pass', 'Shot']) {
+    const m = reader.match(new RegExp(`k${word}Word\\[\\] = "([a-z]+)";`));
+    if (!m) throw missing(h.words, `k${word}Word`);
+    words[word.toLowerCase()] = m[1];
+  }
+
+  // The calls' table, {"NAME", ARGS, DRAWING}, one entry for each kind of Call.
+  const callsHeader = text(h.calls);
+  const calls = [...callsHeader.matchAll(/\{"([a-z]+)", (-?[0-9]+), (true|false)\}/g)]
+    .map(([, name, args, drawing]) => ({ name, args: Number(args), drawing: drawing === 'true' }));
+  const kinds = callsHeader.match(/enum Kind\b[^{]*\{([^}]*)\}/);
+  if (!kinds) throw missing(h.calls, 'enum Kind');
+  const kindCount = kinds[1].split(',').filter((k) => k.trim()).length;
+  if (calls.length !== kindCount) {
+    throw new Error(`${h.calls}: ${calls.length} entries of kCallNames read, not one for each of the ${kindCount} kinds`);
+  }
+
+  // The palette: enum colors { BLACK, ... } names palette numbers 0 to 15,
+  // and kPalette[16] holds their colours, 0xRRGGBB, in the same order.
+  const colourHeader = text(h.colours);
+  const names = colourHeader.match(/enum colors \{([^}]*)\}/);
+  if (!names) throw missing(h.colours, 'enum colors');
+  const table = colourHeader.match(/kPalette\[16\] = \{([^}]*)\}/);
+  if (!table) throw missing(h.colours, 'kPalette[16]');
+  const colourNames = names[1].match(/[A-Z]+/g) || [];
+  const rgb = [...table[1].matchAll(/0x([0-9A-Fa-f]{6})/g)].map((m) => parseInt(m[1], 16));
+  if (colourNames.length !== 16) throw new Error(`${h.colours}: enum colors names ${colourNames.length} colours, not 16`);
+  if (rgb.length !== 16) throw new Error(`${h.colours}: kPalette holds ${rgb.length} colours, not 16`);
+  const palette = colourNames.map((name, i) => ({ name, rgb: [rgb[i] >> 16, rgb[i] >> 8 & 255, rgb[i] & 255] }));
+
+  return { wm, key, close, mouseWords, words, doubleClick, calls, palette };
+}
+
+// rules.js: the rules as the page's modules and the browser tests import them.
+export function rulesJs(rules) {
+  const headers = Object.values(rulesHeaders);
+  const mouse = rules.mouseWords.map((w) => `[${w.code}]: '${w.word}'`).join(', ');
+  const words = Object.entries(rules.words).map(([key, word]) => `${key}: '${word}'`).join(', ');
+  const calls = rules.calls.map((c) => `\n  { name: '${c.name}', args: ${c.args}, drawing: ${c.drawing} },`).join('');
+  const names = rules.palette.map((c) => `'${c.name}'`).join(', ');
+  return `// rules.js - the layer's rules as the page's scripts and the browser tests
+// use them, written by the build (web/site.mjs) from the headers that own
+// them; change them there:
+${headers.map((header) => `//   ${header}\n`).join('')}
+// Windows mouse message numbers.
+${Object.entries(rules.wm).map(([name, code]) => `export const ${name} = ${code};\n`).join('')}\
+// The page's queue's messages beside them: a key that ends the program, a script's \`close\`.
+export const KEY = ${rules.key}, CLOSE = ${rules.close};
+
+// The script language's word of each mouse message, and its other words.
+export const mouseWords = Object.freeze({ ${mouse} });
+export const words = Object.freeze({ ${words} });
+
+// A press within this time (ms) and distance (pixels, in x and in y) of the
+// press before it is the second of a double-click.
+export const doubleClick = Object.freeze({ ms: ${rules.doubleClick.ms}, pixels: ${rules.doubleClick.pixels} });
+
+// The calls that change the drawing state or a page: the BGI name, the count of
+// arguments in the trace (-1: fillpoly's count, then that many x y pairs), and
+// whether it changes pixels.
+export const calls = Object.freeze([${calls}
+]);
+
+// The palette's BGI names, palette number 0 to 15.
+export const colourNames = Object.freeze([${names}]);
+`;
+}
+
+// palette.css: one rule a palette colour, for the legend's boxes (a page
+// allows no style attribute).
+export function paletteCss(palette) {
+  return '/* palette.css - the layer\'s palette (bgi/raster/colour.h), written when the site is built. */\n' +
+    palette.map(({ name, rgb }) => `.colour-${name} { border-color: rgb(${rgb.join(', ')}); }\n`).join('');
+}
