@@ -154,20 +154,24 @@ if (group === 'keys') {
   test('keys while the page loads reach nothing; End ends the program as a key does', async () => {
     const page = await site.browser.newPage();
     const program = new ProgramPage(page, 'bezier_edit');
-    await page.setRequestInterception(true);
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    page.on('request', async (request) => {
-      if (request.url().endsWith('.wasm')) await held;
-      request.continue();
+    // The program's code held back in the page until released (the
+    // browser's request interception would hold the worker's scripts too).
+    await page.evaluateOnNewDocument(() => {
+      const fetchNow = window.fetch;
+      const held = new Promise((resolve) => { window.releaseWasm = resolve; });
+      window.fetch = async (url, ...more) => {
+        if (String(url).endsWith('.wasm')) await held;
+        return fetchNow(url, ...more);
+      };
     });
+    const release = () => page.evaluate(() => window.releaseWasm());
     await page.goto(`${site.url}bezier_edit.html`);
     await page.waitForSelector('#canvas');
     assert.match(await program.status(), /^Loading bezier_edit/);
     await page.focus('#canvas');
     for (const key of ['q', 'Enter', 'Escape', 'ArrowDown']) await page.keyboard.press(key);
     assert.match(await program.status(), /^Loading bezier_edit/, 'still loading, nothing drawn yet');
-    release();
+    await release();
     await program.waitForStart();
     await program.passes(3);
     assert.ok(await running(program), 'keys typed while loading did not end it');
