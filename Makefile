@@ -48,9 +48,11 @@ WEB_TEST_ENV = BGI_SITE_DIR=build-web BGI_BIN_DIR=$(BUILD)/bin BGI_WEB_MODULES=$
 web-tools: build web
 	@sh tests/web/setup.sh $(BUILD)/web-tests
 
-# Each page in headless chromium against the bare page (bench/web_bench.mjs).
+# Each page in headless chromium against the bare page (bench/web_bench.mjs),
+# then dragged on a device six times slower (bench/web_slow.sh, root).
 bench-web: web-tools
 	@$(WEB_TEST_ENV) node bench/web_bench.mjs
+	@$(WEB_TEST_ENV) sh bench/web_slow.sh
 
 # How long each page takes to open with its code panel and without (bench/web_open.mjs).
 bench-web-open: web-tools
