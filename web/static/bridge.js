@@ -3,10 +3,12 @@
 // of the page's modules: it emits events and calls no view.
 //
 // Each kbhit() call of the program waits in the worker until the bridge
-// sends `go`: at the display's next frame, so that a pass runs a frame and
-// every pass drawn is shown; while the picture has settled (the program
-// rests, see bgi/backends/web_backend.cpp), first for a message; while the
-// run is paused, until it goes on. The worker's messages become events of
+// sends `go` and then for the display's next frame (the worker's own, so
+// that the page's thread and the worker's need not meet in time for it),
+// so that a pass runs a frame and every pass drawn is shown; while the
+// picture has settled (the program rests, see bgi/backends/web_backend.cpp),
+// the bridge first waits for a message; while the run is paused, until it
+// goes on. The worker's messages become events of
 // the run (names in `events`, each a CustomEvent with the message's fields
 // as detail). A pass that has not ended 2 s after it began is said
 // (`slow`); stop() ends the worker, and with it the program, at once.
@@ -213,9 +215,9 @@ export class ProgramRun extends EventTarget {
     this.emit(events.shown, m);
   }
 
-  // A kbhit() call waits: for the display's next frame; when the program
-  // rests (`rest`: its picture has settled), first for a message; and
-  // while the run is paused, until it goes on.
+  // A kbhit() call waits: when the program rests (`rest`: its picture has
+  // settled), for a message; while the run is paused, until it goes on;
+  // then `go` lets it on at the display's next frame.
   async nextPoll(rest) {
     this.record.poll();
     if (this.record.full && !this.fullSaid) {
@@ -237,7 +239,6 @@ export class ProgramRun extends EventTarget {
       while (this.pending === 0 && !this.ended) await new Promise((resolve) => { this.wake = resolve; });
       this.resting = false;
     }
-    await new Promise(requestAnimationFrame);
     while (this.paused && !this.ended) await new Promise((resolve) => { this.wake = resolve; });
     this.wake = null;
     if (!this.ended) this.worker.postMessage({ type: toWorker.go });

@@ -15,7 +15,8 @@ export const toWorker = Object.freeze({
   // A message for the program's queue: {code, x, y} and, for a press,
   // {time, px, py, byRule} (bgi/backends/web_backend.cpp reads them).
   input: 'input',
-  // Lets the kbhit() call that waits go on: the next display frame.
+  // Lets the kbhit() call that waits go on, at the display's next frame
+  // (the worker's requestAnimationFrame).
   go: 'go',
   // A question about the pass now shown, answered by `answer` with the
   // same `id`: {id, question, args}; the questions are `questions` below.

@@ -80,7 +80,8 @@ self.onmessage = async ({ data }) => {
       queue.push(data.message);
       break;
     case toWorker.go:
-      if (go) go();
+      // The pass runs at the display's next frame.
+      if (go) requestAnimationFrame(() => go && go());
       break;
     case toWorker.ask: {
       if (!questionNames.has(data.question)) throw new Error(`no question ${data.question}`);
