@@ -38,7 +38,8 @@
 // `make bench-web` runs both with the settings of tests/web/harness.mjs; pin
 // it to a few cores (taskset -c 4-7 make bench-web) and run it more than once.
 // BENCH_SECONDS sets the length of each drag and of leaving alone (3),
-// BENCH_PAGES=bare,surface_view picks pages.
+// BENCH_PAGES=bare,surface_view picks pages, BENCH_ASYNCIFY=1 runs the
+// Asyncify programs, as a browser without JSPI does.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -57,6 +58,9 @@ const seconds = Number(process.env.BENCH_SECONDS || 3);
 const only = process.env.BENCH_PAGES ? process.env.BENCH_PAGES.split(',') : null;
 // The drag alone, on a device six times slower (bench/web_slow.sh).
 const slow = process.env.BENCH_SLOW === '1';
+// BENCH_ASYNCIFY=1: the pages as a browser without JSPI runs them, the
+// Asyncify programs.
+const asyncify = process.env.BENCH_ASYNCIFY === '1';
 
 // Before the page's own scripts: the time of each picture put on the
 // canvas, and how many were put.
@@ -205,6 +209,7 @@ for (const [name, demo, more] of programs) {
   if (only && !only.includes(name)) continue;
   const page = await site.browser.newPage();
   await page.evaluateOnNewDocument(watch);
+  if (asyncify) await page.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; });
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   const program = new ProgramPage(page, name);
