@@ -1,9 +1,9 @@
 // web_backend.cpp - the canvas backend of the browser build.
 //
-// The page runs the program in a worker of its own (web/worker.js), which
-// answers the calls below: it holds the queue of messages that the page's
-// event listeners send and the script to play first, if any, and hands
-// the pictures on to the page's canvas. This side takes the messages from
+// The page runs the program in a worker of its own (web/static/worker.js),
+// which answers the calls below: it holds the queue of messages that the
+// page's event listeners send and the script to play first, if any, and
+// hands the pictures on to the page's canvas. This side takes the messages from
 // the queue, decides which press is the second of a double-click (the
 // window's rule, bgi/backends/double_click.h), plays the script with the
 // scripted run's reader and player, tells the page every message it
@@ -26,8 +26,8 @@
 #include "bgi/record/script_reader.h"
 #include "bgi/record/pass.h"
 
-// The worker's calls (web/program.js answers them; web_calls.txt lists
-// every call between the two). Plain C functions that the program imports:
+// The worker's calls (web/static/program.js answers them; web_calls.txt
+// lists every call between the two). Plain C functions that the program imports:
 // pointers are addresses in its memory, strings UTF-8.
 extern "C" {
 // The program sleeps here until the page lets the next kbhit() call go on:

@@ -1,10 +1,10 @@
 // web_steps.cpp - what the page calls to step through the pass now shown.
 //
-// The page's worker (web/worker.js) calls these, exported by the build
-// (web_calls.txt), while the program sleeps in kbhit(). None of them sleeps: they read the
-// kept pass (bgi/record/pass.h) and put a picture of it straight on the
-// canvas (put_on_canvas, web_backend.h), not through the program's show, so
-// the program's pages, its visual page and the page's counts of passes and
+// The page's worker (web/static/worker.js) calls these, exported by the
+// build (web_calls.txt), while the program sleeps in kbhit(). None of them
+// sleeps: they read the kept pass (bgi/record/pass.h) and put a picture of
+// it straight on the canvas (put_on_canvas, web_backend.h), not through the
+// program's show, so the program's pages, its visual page and the page's counts of passes and
 // pictures stay as they were, and main's next frame goes on as if nothing
 // had been called. Any picture of the pass drawn into a page of its own goes
 // up the same way. The browser build keeps every pass from the window's

@@ -51,6 +51,7 @@ export class ProgramRun extends EventTarget {
     this.momentDue = false;
     this.notice = null;   // what #status says instead of the mouse line
     this.record = new Recording(name);
+    this.fullSaid = false;  // the page has said that the recording is full
     this.sent = 0;        // messages sent since the start
     this.taken = 0;       // of them, taken by the program (as its last kbhit() said)
     this.opened = false;  // the window's opening has shown its black page

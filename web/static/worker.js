@@ -3,9 +3,9 @@
 // worker instead ("Start again" is a new worker, with fresh globals).
 //
 // The page sends the program (`start`), its input and `go` for each kbhit()
-// that waits; the worker answers the program's calls (bgi/backends/
-// web_calls.txt) and tells the page what the program did, by the messages
-// of contract.js. While the program waits, the page's questions about the
+// that waits; the worker answers the program's calls
+// (bgi/backends/web_calls.txt) and tells the page what the program did, by
+// the messages of contract.js. While the program waits, the page's questions about the
 // pass now shown are asked of it straight.
 import { questions, textAnswers, toPage, toWorker } from './contract.js';
 import { Program, wasmFunctions } from './program.js';
