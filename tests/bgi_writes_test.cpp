@@ -12,7 +12,7 @@
 #include "bgi/graphics.h"
 #include "bgi/raster/page.h"
 #include "bgi/record/pass.h"
-#include "bgi/record/trace.h"
+#include "bgi/files/trace.h"
 #include "bgi/record/writes.h"
 #include "bgi/replay/recording.h"
 #include "tests/support/run.h"
@@ -219,12 +219,12 @@ TEST(Writes, EachCallCountsAPixelOnceAndFillpolyIsOneWrite) {
     found.px[0][0] = 0x123456;
     const int corners[] = {10, 10, 20, 10, 20, 20, 10, 20};
     const Call calls[] = {
-        {Call::ActivePage, {0, 0, 0, 0}},
+        {Call::ActivePage, {0}},
         {Call::Line, {0, 0, 9, 0}},          // 10 pixels, over the found one at (0, 0)
         {Call::Rectangle, {0, 0, 4, 4}},     // 16: its corners shared by two sides
-        {Call::Colour, {GREEN, 0, 0, 0}},
-        {Call::FillStyle, {SOLID_FILL, GREEN, 0, 0}},
-        {Call::Polygon, {4, 0, 4, 0}},       // 11 x 11: the fill's 10 x 10 and its outline round it
+        {Call::Colour, {GREEN}},
+        {Call::FillStyle, {SOLID_FILL, GREEN}},
+        {Call::Polygon, {4}, 0, 4},          // 11 x 11: the fill's 10 x 10 and its outline round it
         {Call::Line, {-50, -50, -10, -10}},  // off the page: nothing
     };
     const bgi::PassView view{calls, std::size(calls), corners, bgi::CallState{}, &found};

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bgi/backends/script_backend.h"
-#include "bgi/record/text_lines.h"
+#include "bgi/files/text_lines.h"
 #include "tests/robust_support.h"
 #include "tests/support/run.h"
 

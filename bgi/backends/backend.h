@@ -11,7 +11,7 @@
 #pragma once
 
 #include "bgi/raster/page.h"
-#include "bgi/record/messages.h"
+#include "bgi/backends/messages.h"
 
 namespace bgi {
 

@@ -12,6 +12,12 @@
 
 namespace bgi {
 
+// The trace's line of a message delivered to the program: "event 513 10 20",
+// "event key", "event close".
+inline constexpr char kEventLine[] = "event";
+// The most corners of one call that its line holds (under 50 kB).
+constexpr int kMostTracedCorners = 2048;
+
 class Trace {
 public:
     // Opens path for writing, holds it (a regular file: flock, so that a
@@ -23,7 +29,8 @@ public:
     bool failed() const { return failed_; }
     // Writes "name a1 a2 ..." with the arguments as decimal integers.
     void call(const char* name, std::initializer_list<long long> args = {});
-    void call(const char* name, const int* args, int count);
+    // The same of count ints, then of listed more (a fillpoly's corners).
+    void call(const char* name, const int* args, int count, const int* more = nullptr, int listed = 0);
     void flush();
 
 private:
