@@ -3,8 +3,9 @@
 // "f:LINE: ..." error naming a line of the text. A crash, a sanitizer
 // report or a recording that points past its corners aborts, and so does
 // a history of a pixel of the last pass longer or shorter than the
-// overdraw's count of the calls that wrote it. Its
-// dictionary (trace.dict) holds the calls and the numbers at their bounds.
+// overdraw's count of the calls that wrote it. Its dictionary (the calls
+// and the numbers at their bounds) and its seed come from the calls' table
+// (fuzz_seed --trace).
 #include <climits>
 #include <cstdint>
 #include <cstdio>

@@ -280,4 +280,45 @@ TEST(Writes, EachCallCountsAPixelOnceAndFillpolyIsOneWrite) {
               "\"after\":\"#00ff00\",\"part\":\"outline\"}]}");
 }
 
+// The mark of one call: its pixels tinted, the unwritten pixels of the eight
+// around them the outline, the rest clear; a call at the page's left edge
+// marks nothing at the end of the row above or below it (no wrap).
+TEST(Writes, TheMarkTintsTheCallsPixelsAndOutlinesThem) {
+    static Page found;
+    bgi::clear_page(found);
+    const Call calls[] = {
+        {Call::Line, {2, 2, 5, 2}},
+        {Call::Line, {0, 6, 0, 7}},
+    };
+    const bgi::PassView view{calls, std::size(calls), nullptr, bgi::CallState{}, &found};
+    static std::vector<std::uint32_t> mark(std::size_t(bgi::kWidth) * bgi::kHeight);
+    auto rows = [&](int x0, int y0, int w, int h) {
+        std::vector<std::string> out;
+        for (int y = y0; y < y0 + h; ++y) {
+            std::string row;
+            for (int x = x0; x < x0 + w; ++x) {
+                const std::uint32_t word = mark[std::size_t(y) * bgi::kWidth + x];
+                row += word == bgi::kMarkTint ? '#' : word == bgi::kMarkOutline ? 'o' : word == 0 ? '.' : '?';
+            }
+            out.push_back(row);
+        }
+        return out;
+    };
+
+    bgi::mark_picture(bgi::call_pixels(view, 1), mark.data());
+    EXPECT_EQ(rows(0, 0, 8, 5), (std::vector<std::string>{
+                                    "........",
+                                    ".oooooo.",
+                                    ".o####o.",
+                                    ".oooooo.",
+                                    "........",
+                                }));
+    EXPECT_EQ(rows(0, 5, 3, 4), (std::vector<std::string>{"...", "...", "...", "..."}));
+
+    bgi::mark_picture(bgi::call_pixels(view, 2), mark.data());
+    EXPECT_EQ(rows(0, 5, 3, 4), (std::vector<std::string>{"oo.", "#o.", "#o.", "oo."}));
+    EXPECT_EQ(rows(bgi::kWidth - 3, 4, 3, 6), (std::vector<std::string>{"...", "...", "...", "...", "...", "..."}));
+    EXPECT_EQ(rows(0, 0, 8, 5)[2], "........");
+}
+
 }  // namespace
