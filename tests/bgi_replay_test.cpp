@@ -425,7 +425,7 @@ TEST(Replay, HugeCountsCrlfAndIndentedLinesDrawWhatTheySay) {
     }
 }
 
-#ifndef ROBUST_SANITIZED
+#ifndef BGI_SANITIZED
 // The memory used up while reading (an endless trace under a limit) is an
 // error naming the file, not a success with what was read. The sanitizers
 // reserve more address space than any such limit allows.
