@@ -6,6 +6,11 @@
 // stderr, naming its path; a failed write turns the trace off and is
 // remembered (failed()), and a file it cut in the middle of a line is cut
 // back to the line's start.
+//
+// The folder bgi/files/ holds the run's files: this trace, the PNG pictures
+// (png_writer.h), the outputs held against the inputs (outputs.h), what a
+// signal leaves (signals.h), and the line and word rules of the layer's
+// readers (text_lines.h). It uses the pages (bgi/raster/) alone.
 #pragma once
 
 #include <initializer_list>

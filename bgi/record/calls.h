@@ -157,7 +157,7 @@ static_assert(entries_in_order(), "kCalls: each kind's entry in its place, with 
 
 constexpr const CallEntry& entry(Call::Kind k) { return kCalls[k]; }
 constexpr const char* call_name(Call::Kind k) { return kCalls[k].name; }
-// The calls that change pixels: clearviewport, line, rectangle, fillpoly.
+// Whether a call changes pixels.
 constexpr bool is_drawing(Call::Kind k) { return kCalls[k].does == Does::Draws; }
 
 // Call K with its arguments as the program passed them, their count held
