@@ -6,9 +6,10 @@
 // what asking what its calls wrote costs: one pixel's history, the overdraw
 // of every pixel, the pixels of one quad of the second fill pass; and
 // where that pass and the same pass edited part: the calls aligned against
-// the pass itself, with every quad's fill colour changed and with every
-// call's colour changed (nothing in common but the clear), and the picture
-// of the pixels where two pages differ.
+// the pass itself, with every quad's fill colour changed, with white lines
+// made yellow (the edges and the menu's markers) and with every call's
+// colour changed (nothing in common but the clear), and the picture of the
+// pixels where two pages differ.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -116,20 +117,22 @@ void BM_CallPixels(benchmark::State& st) {
 }
 
 // The kept pass of the start view, its calls copied; edited, the colour of
-// every setfillstyle (each quad's fill) or also of every setcolor.
+// every setfillstyle (each quad's fill), of every setcolor(WHITE), or of
+// every setfillstyle and setcolor.
 struct Edited {
     bgi::KeptPass pass;
     bgi::PassView view() const {
         return bgi::PassView{pass.calls.data(), pass.calls.size(), pass.corners.data(), pass.start, &pass.found};
     }
 };
-enum class Edit { None, QuadFills, AllColours };
+enum class Edit { None, QuadFills, WhiteLines, AllColours };
 const Edited& edited_pass(Edit edit) {
     static Edited e;
     keep_start_view();
     e.pass = bgi::kept_pass();
     for (bgi::Call& c : e.pass.calls) {
-        if (edit != Edit::None && c.kind == bgi::Call::FillStyle) c.a[1] ^= 1;
+        if ((edit == Edit::QuadFills || edit == Edit::AllColours) && c.kind == bgi::Call::FillStyle) c.a[1] ^= 1;
+        if (edit == Edit::WhiteLines && c.kind == bgi::Call::Colour && c.a[0] == WHITE) c.a[0] = YELLOW;
         if (edit == Edit::AllColours && c.kind == bgi::Call::Colour) c.a[0] ^= 1;
     }
     return e;
@@ -171,6 +174,7 @@ BENCHMARK(BM_Overdraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallPixels)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AlignCalls, itself, Edit::None)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AlignCalls, quad_fills_edited, Edit::QuadFills)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AlignCalls, white_lines_yellow, Edit::WhiteLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AlignCalls, all_colours_edited, Edit::AllColours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DifferencePicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

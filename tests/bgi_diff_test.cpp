@@ -112,18 +112,19 @@ int lcs_length(const std::string& a, const std::string& b) {
     return t[a.size()][b.size()];
 }
 
-// Seeded lists of a few letters, of every length from 0 to 40: the entries
-// walk both passes once each in order, same entries pair equal calls, and
-// there are as many as a longest common subsequence has; one CallDiff
-// serves them all.
+// Seeded lists of a few letters, of every length from 0 to 40, the second
+// list's letters often partly others than the first's: the entries walk
+// both passes once each in order, same entries pair equal calls, and there
+// are as many as a longest common subsequence has; one CallDiff serves
+// them all.
 TEST(Diff, AlignmentsAreShortestEditScripts) {
     std::mt19937 random(43);
     bgi::CallDiff d;
-    for (int round = 0; round < 2000; ++round) {
-        const int letters_used = 1 + round % 4;
+    for (int round = 0; round < 3000; ++round) {
+        const int letters_used = 1 + round % 4, shift = round / 4 % 3;
         std::string a(random() % 41, 'a'), b(random() % 41, 'a');
         for (char& c : a) c = static_cast<char>('a' + random() % letters_used);
-        for (char& c : b) c = static_cast<char>('a' + random() % letters_used);
+        for (char& c : b) c = static_cast<char>('a' + shift + random() % letters_used);
         SCOPED_TRACE(a + " against " + b);
         const Pass pa = letters(a), pb = letters(b);
         bgi::align_calls(pa.view, pb.view, d);

@@ -3,6 +3,7 @@
 #include "bgi/record/diff.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace bgi {
 
@@ -44,17 +45,66 @@ bool same_words(const Words& x, const Words& y) {
            (x.call.kind != Call::Polygon || std::equal(x.corners, x.corners + 2 * x.call.a[2], y.corners));
 }
 
-// One alignment: the two lists of words, the search's buffers and the
-// entries written, in order, as same, removed and added; k is an index + 1.
+// A strict order of calls in words, in which same_words are equal: for a
+// sort, and a search in it.
+bool words_before(const Words& x, const Words& y) {
+    const auto key = [](const Words& w) {
+        return std::tie(w.call.kind, w.call.a[0], w.call.a[1], w.call.a[2], w.call.a[3], w.colour, w.fill_pattern,
+                        w.fill_colour);
+    };
+    if (key(x) != key(y)) return key(x) < key(y);
+    return x.call.kind == Call::Polygon &&
+           std::lexicographical_compare(x.corners, x.corners + 2 * x.call.a[2], y.corners, y.corners + 2 * y.call.a[2]);
+}
+
+// Into kept, the index of each of calls [from, to) of words that calls
+// [others_from, others_to) of others also have; into sorted, the indices of
+// those in the order of words_before.
+void keep_shared(const std::vector<Words>& words, int from, int to, const std::vector<Words>& others,
+                 int others_from, int others_to, std::vector<int>& sorted, std::vector<int>& kept) {
+    sorted.clear();
+    for (int j = others_from; j < others_to; ++j) sorted.push_back(j);
+    std::sort(sorted.begin(), sorted.end(), [&](int i, int j) { return words_before(others[i], others[j]); });
+    kept.clear();
+    for (int i = from; i < to; ++i) {
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), i,
+                                         [&](int j, int) { return words_before(others[j], words[i]); });
+        if (at != sorted.end() && same_words(others[*at], words[i])) kept.push_back(i);
+    }
+}
+
+// One alignment: the two lists of words, the calls of each that the other
+// also makes, the search's buffers and the entries written, in order, as
+// same, removed and added. The search runs over the kept calls alone,
+// positions in a_kept and b_kept; the others are written as removed or
+// added just before the next entry past them.
 struct Aligner {
     const std::vector<Words>& a;
     const std::vector<Words>& b;
+    const std::vector<int>& a_kept;
+    const std::vector<int>& b_kept;
     std::vector<int>& forward;
     std::vector<int>& backward;
     std::vector<DiffEntry>& out;
+    int a_written = 0, b_written = 0;  // the calls of each with an entry so far
 
-    bool same(int i, int j) const { return same_words(a[i], b[j]); }
-    void put(DiffEntry::Change change, int i, int j) { out.push_back(DiffEntry{change, i + 1, j + 1}); }
+    bool same(int i, int j) const { return same_words(a[a_kept[i]], b[b_kept[j]]); }
+
+    // An entry for kept call i of a and j of b (-1 for none), after those of
+    // the calls before them that the other pass never makes.
+    void put(DiffEntry::Change change, int i, int j) {
+        const int ia = i < 0 ? -1 : a_kept[i], jb = j < 0 ? -1 : b_kept[j];
+        for (; a_written < ia; ++a_written) out.push_back(DiffEntry{DiffEntry::Removed, a_written + 1, 0});
+        for (; b_written < jb; ++b_written) out.push_back(DiffEntry{DiffEntry::Added, 0, b_written + 1});
+        out.push_back(DiffEntry{change, ia + 1, jb + 1});
+        if (ia >= 0) a_written = ia + 1;
+        if (jb >= 0) b_written = jb + 1;
+    }
+    // The calls left before a_end of a and b_end of b.
+    void finish(int a_end, int b_end) {
+        for (; a_written < a_end; ++a_written) out.push_back(DiffEntry{DiffEntry::Removed, a_written + 1, 0});
+        for (; b_written < b_end; ++b_written) out.push_back(DiffEntry{DiffEntry::Added, 0, b_written + 1});
+    }
 
     // Calls [a0, a1) of a against [b0, b1) of b.
     void compare(int a0, int a1, int b0, int b1) {
@@ -175,12 +225,32 @@ void pair_changes(std::vector<DiffEntry>& e) {
 void align_calls(const PassView& a, const PassView& b, CallDiff& out) {
     put_words(a, out.a_words);
     put_words(b, out.b_words);
-    const int n = static_cast<int>(out.a_words.size()), m = static_cast<int>(out.b_words.size());
-    const std::size_t size = static_cast<std::size_t>(n + m + 1) / 2 * 2 + 2;
-    if (out.forward.size() < size) out.forward.resize(size), out.backward.resize(size);
+    const std::vector<Words> &aw = out.a_words, &bw = out.b_words;
     out.entries.clear();
-    out.entries.reserve(static_cast<std::size_t>(n + m));
-    Aligner{out.a_words, out.b_words, out.forward, out.backward, out.entries}.compare(0, n, 0, m);
+    out.entries.reserve(aw.size() + bw.size());
+
+    // What both passes start with, and what both end with, is the same.
+    const int n = static_cast<int>(aw.size()), m = static_cast<int>(bw.size());
+    int head = 0, tail = 0;
+    while (head < n && head < m && same_words(aw[head], bw[head])) ++head;
+    while (head < n - tail && head < m - tail && same_words(aw[n - 1 - tail], bw[m - 1 - tail])) ++tail;
+    for (int k = 1; k <= head; ++k) out.entries.push_back(DiffEntry{DiffEntry::Same, k, k});
+
+    // Between them, a call that the other pass never makes is in no common
+    // subsequence: the search leaves it out, so that an edit of many calls
+    // (a colour that every edge is drawn in) costs a sort and not a search
+    // through every change (surface_view's fill pass with its edges made
+    // yellow, 4,953 calls changed: 100 ms to align without this, 3 ms with it).
+    keep_shared(aw, head, n - tail, bw, head, m - tail, out.b_sorted, out.a_kept);
+    keep_shared(bw, head, m - tail, aw, head, n - tail, out.a_sorted, out.b_kept);
+    const int kept_a = static_cast<int>(out.a_kept.size()), kept_b = static_cast<int>(out.b_kept.size());
+    const std::size_t size = static_cast<std::size_t>(kept_a + kept_b + 1) / 2 * 2 + 2;
+    if (out.forward.size() < size) out.forward.resize(size), out.backward.resize(size);
+    Aligner aligner{aw, bw, out.a_kept, out.b_kept, out.forward, out.backward, out.entries, head, head};
+    aligner.compare(0, kept_a, 0, kept_b);
+    aligner.finish(n - tail, m - tail);
+
+    for (int t = tail; t > 0; --t) out.entries.push_back(DiffEntry{DiffEntry::Same, n - t + 1, m - t + 1});
     pair_changes(out.entries);
 
     out.same = out.added = out.removed = out.changed = 0;

@@ -10,12 +10,14 @@
 // it. So a changed colour is a changed call, and two calls are the same when
 // they draw the same pixels onto the same page.
 //
-// The alignment is a shortest edit script of the two lists of calls (Myers'
-// O((N + M) D) algorithm in its linear-space form): the longest common
-// subsequence is `same`; what only a has is `removed`, what only b has
-// `added`. Between two same entries, the removed calls and the added calls
-// are paired in order, each pair one `changed` entry (a call edited in
-// place); the ones left over stay removed or added, after the pairs.
+// The alignment is a shortest edit script of the two lists of calls: a
+// longest common subsequence is `same`, what only a has is `removed`, what
+// only b has `added`. Between two same entries, the removed calls and the
+// added calls are paired in order, each pair one `changed` entry (a call
+// edited in place); the ones left over stay removed or added, after the
+// pairs. It is found by Myers' O((N + M) D) search in its linear-space
+// form, run over the calls that both passes make: one that only one pass
+// makes is in no common subsequence.
 //
 // Nothing is drawn, read or written here: plain data in and out. A
 // CallDiff keeps its buffers' capacity, so aligning again allocates nothing
@@ -56,8 +58,11 @@ struct CallDiff {
     };
     std::vector<Words> a_words, b_words;  // call k of pass a at a_words[k - 1], of b at b_words[k - 1]
 
-    // Working memory of the search, kept between alignments: the furthest
-    // point reached on each diagonal, forward and backward.
+    // Working memory, kept between alignments: each pass's calls sorted by
+    // their words, the calls of each that the other pass also makes, and
+    // the furthest point the search reached on each diagonal, forward and
+    // backward.
+    std::vector<int> a_sorted, b_sorted, a_kept, b_kept;
     std::vector<int> forward, backward;
 };
 
