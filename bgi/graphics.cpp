@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "bgi/backends/backend.h"
 #include "bgi/backends/script_backend.h"
@@ -72,7 +71,7 @@ struct State : InputSink, CallState {
     }
     void shot(const std::string& path) override {
         std::string error;
-        if (!write_png(path, page(visual), error)) {
+        if (!replaces_only_a_picture(path, error) || !write_png(path, page(visual), error)) {
             std::fprintf(stderr, "BGI_SCRIPT: cannot write picture %s: %s\n", escaped(path).c_str(), error.c_str());
             shot_failed = true;
         }
@@ -143,20 +142,15 @@ void refuse_overwrites(const char* script, const char* trace_path, const char* s
         refuse("BGI_SHOTS: a picture in " + escaped(shots) + " would replace the trace " + escaped(trace_path));
 }
 
-// The same for the script's own shots, once it is read: none may be
-// written over the script or the trace.
-void refuse_shots_over(const std::vector<ScriptCommand>& commands, const char* script, const char* trace_path) {
-    for (const ScriptCommand& c : commands) {
-        if (c.kind != ScriptCommand::Shot) continue;
-        const char* const other = same_file(c.path, script) ? "the script"
-                                  : trace_path && same_file(c.path, trace_path) ? "the trace"
-                                                                                : nullptr;
-        if (!other) continue;
-        std::fprintf(stderr, "BGI_SCRIPT: the picture of 'shot %s' would replace %s\n", escaped(c.path).c_str(),
-                     other);
-        trace().flush();
-        std::exit(2);
-    }
+// The same for the script's own shots, as it is read: none may be written
+// over the script or the trace. The line that refuses one, or "".
+std::string shot_over_input(const ScriptCommand& c, const char* script, const char* trace_path) {
+    if (c.kind != ScriptCommand::Shot) return "";
+    const char* const other = same_file(c.path, script) ? "the script"
+                              : trace_path && same_file(c.path, trace_path) ? "the trace"
+                                                                            : nullptr;
+    if (!other) return "";
+    return "BGI_SCRIPT: the picture of 'shot " + escaped(c.path) + "' would replace " + other;
 }
 
 }  // namespace
@@ -205,18 +199,17 @@ void initwindow(int width, int height, Site) {
     }
 
     const std::string name = program_name();
+    std::string error;
     if (script) {
-        ParsedScript parsed = load_script(script);
-        if (!parsed.error.empty()) {
-            std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        s.backend = make_script_backend(
+            script, [&](const ScriptCommand& c) { return shot_over_input(c, script, trace_path); }, error);
+        if (!s.backend) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             trace().flush();
             std::exit(2);
         }
-        refuse_shots_over(parsed.commands, script, trace_path);
-        s.backend = make_script_backend(std::move(parsed.commands));
         return;
     }
-    std::string error;
     s.backend = make_window_backend(name, error);
     if (!s.backend) {
         std::fprintf(stderr, "%s: %s; to run without a window, set BGI_SCRIPT to a script of mouse commands"

@@ -130,6 +130,49 @@ TEST(KeptPass, EachPrefixEqualsThePassCutThereDrawnLive) {
     EXPECT_EQ(difference(shown, step), "");
 }
 
+// A trace's calls made again through the BGI calls.
+void play(const bgi::replay::Recording& r) {
+    for (const Call& c : r.calls) {
+        const int* a = c.a;
+        switch (c.kind) {
+            case Call::ActivePage: setactivepage(a[0]); break;
+            case Call::VisualPage: setvisualpage(a[0]); break;
+            case Call::Clear: clearviewport(); break;
+            case Call::Colour: setcolor(a[0]); break;
+            case Call::FillStyle: setfillstyle(a[0], a[1]); break;
+            case Call::Line: line(a[0], a[1], a[2], a[3]); break;
+            case Call::Rectangle: rectangle(a[0], a[1], a[2], a[3]); break;
+            case Call::Polygon: fillpoly(a[2], const_cast<int*>(r.corners.data()) + a[1]); break;
+        }
+    }
+}
+
+// A pass with no drawing call, which only a trace holds (the programs always
+// clear): at every k, in range or not, its prefix is the page it found, and
+// it has no call to list or to mark.
+TEST(KeptPass, APassWithNoDrawingCallIsThePageItFound) {
+    bgi::LineReader in("setactivepage 1\nsetcolor 4\nsetfillstyle 1 2\nsetvisualpage 1\n");
+    bgi::replay::Recording r;
+    std::string error;
+    ASSERT_TRUE(bgi::replay::read_trace(in, "t", r, error)) << error;
+    bgi::keep_passes(true);
+    first_pass();
+    const Page found = bgi::page(1);
+    play(r);
+    ASSERT_EQ(bgi::kept_pass().calls.size(), 3u);
+    ASSERT_EQ(bgi::kept_drawing_count(), 0);
+    static Page step;
+    for (int k : {-1, 0, 1, 5}) {
+        SCOPED_TRACE(k);
+        bgi::draw_kept_prefix(k, step);
+        EXPECT_EQ(difference(found, step), "");
+    }
+    std::string json;
+    bgi::kept_pass_json(json);
+    EXPECT_EQ(json, "[]");
+    EXPECT_EQ(bgi::call_pixels(bgi::kept_view(), 1).count, 0);
+}
+
 // The drawing calls only, each with the colour and fill as passed and in
 // force, and where it was made.
 TEST(KeptPass, JsonListsTheDrawingCallsWithStateAndSite) {

@@ -305,7 +305,7 @@ TEST(ReplayDiff, BadInputIsOneLineAndStatusTwo) {
         {one + " --diff " + two + " --pass 2", one + " has 1 pass, no pass 2"},
         {two + " --diff " + one + " --pass 2", one + " has 1 pass, no pass 2"},
         {two + " --diff " + two + " --pass 3", two + " has 2 passes, no pass 3"},
-        {one + " --diff " + two + " --pass 0", "--pass takes a pass number from 1, not '0'"},
+        {one + " --diff " + two + " --pass 0", "--pass takes a pass number from 1, or 'last', not '0'"},
         {one + " --diff " + pictures + "/000001.png --png " + pictures,
          "a picture in " + pictures + " would replace the trace " + pictures + "/000001.png"},
         {one + " --diff " + two + " --png " + dir + "/file/pictures",
@@ -331,6 +331,8 @@ TEST(ReplayDiff, DiffOnTheCommandLine) {
     } cases[] = {
         {one + " --diff", "--diff needs a second trace"},
         {one + " --diff --pass 1", "--diff needs a second trace"},
+        {one + " --diff " + one + " --diff=" + dir + "/two", "one --diff only, not both '" + one + "' and '" + dir + "/two'"},
+        {one + " --diff " + one + " --pass 1 --pass last", "one --pass only, not both '1' and 'last'"},
         {one + " --diff " + one + " --time 1", "--diff and --time do not go together"},
         {one + " --pixel 1,1 --diff " + one, "--pixel and --diff do not go together"},
         {one + " --overdraw " + dir + " --diff " + one, "--overdraw and --diff do not go together"},
@@ -346,7 +348,7 @@ TEST(ReplayDiff, DiffOnTheCommandLine) {
     }
     // A trace against itself, the option before the trace, with '=': the
     // same page, status 0.
-    const RunResult same = bgi_replay("--diff=" + one + " " + one + " --pass=1");
+    const RunResult same = bgi_replay("--diff=" + one + " " + one + " --pass=last");
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.out, "pass 1 of 1 of " + one + " against pass 1 of 1 of " + one +
                             ", 1 and 1 drawing call; the drawing calls are the same\n"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bgi/record/png_writer.h"
+#include "bgi/raster/colour.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -91,9 +92,10 @@ TEST(Replay, PixelAndPassNumbersOffTheRangeOrMalformedAreOneLine) {
         {"--pixel 1,2,3", "--pixel takes X,Y, two whole numbers, not '1,2,3'"},
         {"--pixel ,2", "--pixel takes X,Y, two whole numbers, not ',2'"},
         {"--pixel 1.5,2", "--pixel takes X,Y, two whole numbers, not '1.5,2'"},
-        {"--pixel 1,2 --pass 0", "--pass takes a pass number from 1, not '0'"},
-        {"--pixel 1,2 --pass last", "--pass takes a pass number from 1, not 'last'"},
-        {"--pixel 1,2 --pass 99999999999999999999", "--pass takes a pass number from 1, not '99999999999999999999'"},
+        {"--pixel 1,2 --pass 0", "--pass takes a pass number from 1, or 'last', not '0'"},
+        {"--pixel 1,2 --pass first", "--pass takes a pass number from 1, or 'last', not 'first'"},
+        {"--pixel 1,2 --pass 99999999999999999999",
+         "--pass takes a pass number from 1, or 'last', not '99999999999999999999'"},
         {"--pixel 1,1 --pass 2", good + " has 1 pass, no pass 2"},
     };
     for (const auto& c : cases) {
@@ -105,10 +107,14 @@ TEST(Replay, PixelAndPassNumbersOffTheRangeOrMalformedAreOneLine) {
     }
 }
 
+// What the first line of a pixel's history says of the lines after it.
+const std::string columns = ", each: k, trace line, call, (colours by name), colour before -> after\n";
+
 // drag_overlap at rest, the green rectangle in front of the blue
-// quadrilateral: the history of a pixel of both, one line a write with the
-// call's k, its trace line and the colours; the overdraw pictures count the
-// same calls.
+// quadrilateral: the history of a pixel of both, under a line that names
+// the columns, one line a write with the call's k, its trace line and the
+// colours by the palette's names and by RGB; the overdraw pictures count
+// the same calls.
 TEST(Replay, PixelHistoryAndOverdrawOfAPass) {
     RunResult run = run_program("drag_overlap", "pass 2\n");
     ASSERT_EQ(run.status, 1) << run.err;
@@ -123,15 +129,21 @@ TEST(Replay, PixelHistoryAndOverdrawOfAPass) {
     const RunResult o = replay(trace + " --pixel 400,300");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out,
-              "pixel 400,300 in pass 2 of 2 (4 drawing calls): found #000000, 4 writes\n"
-              "1 " + clear + " clearviewport #000000 -> #000000\n"
-              "2 " + green + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) #000000 -> #00ff00\n"
-              "3 " + blue + " fillpoly 4 200 200 500 250 500 450 200 500 (its fill) #00ff00 -> #0000ff\n"
-              "4 " + front + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) #0000ff -> #00ff00\n");
+              "pixel 400,300 of page 0 in pass 2 of 2 (4 drawing calls): found #000000 (BLACK), 4 writes" + columns +
+              "1 " + clear + " clearviewport (BLACK -> BLACK) #000000 -> #000000\n"
+              "2 " + green + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) (BLACK -> GREEN)"
+              " #000000 -> #00ff00\n"
+              "3 " + blue + " fillpoly 4 200 200 500 250 500 450 200 500 (its fill) (GREEN -> BLUE)"
+              " #00ff00 -> #0000ff\n"
+              "4 " + front + " fillpoly 4 400 200 700 200 700 400 400 400 (its outline) (BLUE -> GREEN)"
+              " #0000ff -> #00ff00\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(replay(trace + " --pixel 400,300 --pass last").out, o.out);
+    EXPECT_EQ(replay(trace + " --pixel 400,300 --pass 2").out, o.out);
     const RunResult first = replay("--pass=1 --pixel=100,100 " + trace);
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(first.out.substr(0, first.out.find('\n')),
-              "pixel 100,100 in pass 1 of 2 (4 drawing calls): found #000000, 1 write");
+    EXPECT_EQ(first.out.substr(0, first.out.find('\n') + 1),
+              "pixel 100,100 of page 1 in pass 1 of 2 (4 drawing calls): found #000000 (BLACK), 1 write" + columns);
 
     const std::string heat = make_temp_dir() + "/heat";
     const RunResult h = replay(trace + " --overdraw " + heat);
@@ -206,6 +218,13 @@ TEST(Replay, EachUsageErrorSaysWhatIsWrongBeforeTheUsage) {
         {good + " --time 1 --repeat x", "--repeat takes a count from 1 to 1000000, not 'x'"},
         {good + " --png " + out + " --repeat 3", "--repeat needs --time PASS: it counts the repetitions of the timed pass"},
         {good + " --repeat 5", "--repeat needs --time PASS: it counts the repetitions of the timed pass"},
+        // An option given twice, as a second trace is: neither is taken.
+        {good + " --png " + out + " --png=" + dir + "/other", "one --png only, not both '" + out + "' and '" + dir + "/other'"},
+        {good + " --overdraw " + out + " --overdraw " + out, "one --overdraw only, not both '" + out + "' and '" + out + "'"},
+        {good + " --time 1 --time=last", "one --time only, not both '1' and 'last'"},
+        {good + " --time 1 --repeat 3 --repeat 4", "one --repeat only, not both '3' and '4'"},
+        {good + " --pixel 1,2 --pixel 3,4", "one --pixel only, not both '1,2' and '3,4'"},
+        {good + " --pixel 1,2 --pass last --pass 1", "one --pass only, not both 'last' and '1'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -228,9 +247,16 @@ TEST(Replay, BadTracesPassesAndFoldersAreClearErrors) {
     std::ofstream(dir + "/bare") << "setcolor\n";
     std::ofstream(dir + "/good") << "clearviewport\nsetvisualpage 0\n";
     std::ofstream(dir + "/blank") << "initwindow 800 600\nkbhit 1\n";
+    std::ofstream(dir + "/empty");
     const struct {
         std::string args, message;
     } cases[] = {
+        // A trace that shows no page, and so has no pass: said alike by each.
+        {dir + "/empty --png " + dir + "/pages", dir + "/empty shows no page, so it has no pass to draw\n"},
+        {dir + "/empty --overdraw " + dir + "/heat", dir + "/empty shows no page, so it has no pass to count\n"},
+        {dir + "/empty --pixel 1,1", dir + "/empty shows no page, so it has no pass to look into\n"},
+        {dir + "/empty --time 1", dir + "/empty shows no page, so it has no pass to time\n"},
+        {dir + "/blank --png " + dir + "/pages", dir + "/blank shows no page, so it has no pass to draw\n"},
         {dir + "/bad --png " + dir, dir + "/bad:2: 'line' takes 4 arguments"},
         {dir + "/word --png " + dir, dir + "/word:1: arguments must be integers"},
         {dir + "/bare --png " + dir, dir + "/bare:1: 'setcolor' takes 1 argument\n"},
@@ -247,7 +273,50 @@ TEST(Replay, BadTracesPassesAndFoldersAreClearErrors) {
         EXPECT_EQ(o.status, 2);
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
         EXPECT_EQ(o.err.find("usage:"), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
     }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/pages"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/heat"));
+}
+
+// A pass that draws on page 0 and shows page 1: the history and the
+// overdraw are of the page it drew on, and each says so; its shown page
+// holds none of it. A colour the palette does not have is named by its RGB.
+TEST(Replay, APassThatShowsAnotherPageSaysWhichPageItsAnswerIs) {
+    const std::string dir = make_temp_dir(), trace = dir + "/t";
+    std::ofstream(trace) << "setactivepage 1\nclearviewport\nsetvisualpage 1\n"
+                            "setactivepage 0\nsetcolor 4\nline 0 0 799 599\nsetcolor " << COLOR(10, 200, 30)
+                         << "\nline 0 599 799 0\nsetvisualpage 1\n";
+    const std::string said = "bgi-replay: pass 2 draws on page 0 and shows page 1: ";
+    const struct {
+        std::string args, out, err;
+    } cases[] = {
+        {"--pixel 0,0", "pixel 0,0 of page 0 in pass 2 of 2 (2 drawing calls): found #000000 (BLACK), 1 write" +
+                            columns + "1 6 line 0 0 799 599 (BLACK -> RED) #000000 -> #ff0000\n",
+         said + "the history is of page 0, not of the page shown\n"},
+        {"--pixel 0,599 --pass last",
+         "pixel 0,599 of page 0 in pass 2 of 2 (2 drawing calls): found #000000 (BLACK), 1 write" + columns +
+             "2 8 line 0 599 799 0 (BLACK -> RGB 10, 200, 30) #000000 -> #0ac81e\n",
+         said + "the history is of page 0, not of the page shown\n"},
+        {"--pixel 0,0 --pass 1",
+         "pixel 0,0 of page 1 in pass 1 of 2 (1 drawing call): found #000000 (BLACK), 1 write" + columns +
+             "1 2 clearviewport (BLACK -> BLACK) #000000 -> #000000\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult o = replay(trace + " " + c.args);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, c.out);
+        EXPECT_EQ(o.err, c.err);
+    }
+    const RunResult heat = replay(trace + " --overdraw " + dir + "/heat");
+    EXPECT_EQ(heat.status, 0);
+    EXPECT_EQ(heat.err, said + "its overdraw is of page 0, not of the page shown\n");
+    EXPECT_PIXEL(read_png(shot(dir + "/heat", 2)), 0, 0, 0x1A237Eu);  // one call: dark blue
+    const RunResult shown = replay(trace + " --png " + dir + "/pages");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_PIXEL(read_png(shot(dir + "/pages", 2)), 0, 0, 0x000000u);
 }
 
 // Hostile traces, each written here: every one ends with its stated line
@@ -296,9 +365,14 @@ TEST(Replay, HostileTracesGiveTheirMessageAndStatus) {
         {"a script command among calls", "setcolor 1\nshot a.png\n", "--png " + out, 2,
          "T:2: this looks like a script, not a trace: 'shot'" + script},
         {"a word like a command", "passes 2\n", "--png " + out, 2, "T:1: unknown call 'passes'\n"},
-        // The last line without its end: replayed, and said (a trace cut while written).
-        {"a cut last line", "setcolor 4\nline 0 0 799 599\nsetvisualpage 0", "--png " + out, 0,
-         "T:3: the last line has no line end; the trace may have been cut\n"},
+        // The last line without its end (a trace cut while written): said,
+        // and not read, whether it is cut mid-call or mid-word.
+        {"a cut last line", "setcolor 4\nline 0 0 799 599\nsetvisualpage 0\nline 0 0 7", "--png " + out, 0,
+         "T:4: the last line has no line end; the trace may have been cut, so that line is not read\n"},
+        {"a cut last word", "setcolor 4\nsetvisualpage 0\nsetvisu", "--pixel 0,0", 0,
+         "T:3: the last line has no line end; the trace may have been cut, so that line is not read\n"},
+        {"a cut polygon", "setvisualpage 0\nfillpoly 3 1 1 5", "--time 1 --repeat 1", 0,
+         "T:2: the last line has no line end; the trace may have been cut, so that line is not read\n"},
         {"a CR alone", "setcolor 1\rline 1 2 3 4\n", "--png " + out, 2,
          "T:1: arguments must be integers from -2147483648 to 2147483647, not '1\\x0dline'\n"},
     };

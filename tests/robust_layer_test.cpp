@@ -215,6 +215,46 @@ TEST(RobustLayer, AnOutputThatWouldReplaceAnInputIsRefused) {
     }
 }
 
+// A script's shot never replaces a file that is not a picture: notes in the
+// run's folder, a file beside it, one named by its whole path are each
+// refused and said, and left as they were; the run goes on and ends with
+// status 2. A new picture goes wherever it is named, and an older picture or
+// an empty file is replaced.
+TEST(RobustLayer, AShotReplacesOnlyAPicture) {
+    const std::string run = make_temp_dir(), beside = make_temp_dir();
+    const std::string up = "../" + std::filesystem::path(beside).filename().string();
+    const struct {
+        std::string shot, file, text;
+    } refused[] = {
+        {"notes.txt", run + "/notes.txt", "my notes\n"},
+        {up + "/x", beside + "/x", "not a picture"},
+        {beside + "/data.png", beside + "/data.png", "data, and no PNG"},
+    };
+    std::string script = "down 300 300\npass\n", err;
+    for (const auto& c : refused) {
+        std::ofstream(c.file) << c.text;
+        script += "shot " + c.shot + "\n";
+        err += "BGI_SCRIPT: cannot write picture " + c.shot +
+               ": it is a file that is not a PNG picture, and a shot replaces only a picture\n";
+    }
+    std::filesystem::copy_file(programs::kAll[0].picture, run + "/old.png");
+    std::ofstream(run + "/empty.png");
+    const std::string written[] = {run + "/old.png", run + "/empty.png", beside + "/new.png", up + "/also.png"};
+    for (const std::string& w : written) script += "shot " + w + "\n";
+    std::ofstream(run + "/script") << script + "shot ok.png\n";
+
+    const pid_t pid = start_program("bezier_edit", run, {"BGI_SCRIPT=" + run + "/script"});
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(text_of(run + "/stderr"), err);
+    for (const auto& c : refused) EXPECT_EQ(text_of(c.file).substr(0, 64), c.text) << c.shot;
+    const Picture ok = read_png(run + "/ok.png");
+    ASSERT_EQ(ok.width, 800);
+    for (const std::string& w : written)
+        EXPECT_EQ(compare_pictures(ok, read_png(w[0] == '/' ? w : run + "/" + w)), "") << w;
+}
+
 // The shots folder's lock and its pictures are files of the folder's own: a
 // link for the lock is refused (and nothing made where it points), a FIFO
 // or a folder where a picture goes is refused, never written or waited on,
@@ -267,7 +307,9 @@ TEST(RobustLayer, OlderPicturesPastTheRunsAreSaid) {
 }
 
 // A run ended by a signal while it writes a picture leaves no temporary
-// behind: SIGTERM sent as soon as a temporary is seen in the shots folder.
+// behind, whichever signal it is: the signal sent as soon as a temporary is
+// seen in the shots folder, and the run ended by that very signal. A signal
+// the run was started with ignored (as nohup starts it) stays ignored.
 TEST(RobustLayer, ASignalLeavesNoTemporaryPicture) {
     const std::string dir = make_temp_dir(), shots = dir + "/shots";
     mkdir(shots.c_str(), 0755);
@@ -280,18 +322,37 @@ TEST(RobustLayer, ASignalLeavesNoTemporaryPicture) {
         }
         return n;
     };
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
+    // Started, and caught in the middle of writing a picture.
+    auto start = [&] {
         const pid_t pid = start_program("bezier_surface", dir, {"BGI_SCRIPT=" + dir + "/script", "BGI_SHOTS=" + shots});
         bool seen = false;
         for (int i = 0; i < 200000 && !seen; ++i) seen = temporaries() > 0;
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
         EXPECT_TRUE(seen);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-        EXPECT_EQ(temporaries(), 0);
+        return pid;
+    };
+    for (const int sig : {SIGTERM, SIGHUP, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGRTMIN + 4}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + ", round " + std::to_string(round));
+            const pid_t pid = start();
+            kill(pid, sig);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+            EXPECT_EQ(temporaries(), 0);
+        }
     }
+
+    std::signal(SIGHUP, SIG_IGN);
+    const pid_t pid = start();
+    std::signal(SIGHUP, SIG_DFL);
+    kill(pid, SIGHUP);
+    usleep(200000);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "ended by a signal it was started with ignored: " << status;
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(temporaries(), 0);
 }
 
 // --help (or -h) prints what the program does, its mouse and keys and the
@@ -368,6 +429,61 @@ TEST(RobustLayer, APictureOnAFullDiskLeavesNothingBehind) {
     EXPECT_EQ(pages.status, 2);
     EXPECT_EQ(pages.err, "bgi-replay: cannot write " + d + "/pages/000001.png: No space left on device\n");
     EXPECT_EQ(disk.names("pages"), std::vector<std::string>{".bgi-shots.lock"});
+}
+
+// A file that grows past the file-size limit (ulimit -f; prlimit's --fsize,
+// in bytes) is a full disk: the write is reported, the run goes on to its
+// end with status 2, and nothing is left half made, neither a temporary nor
+// a picture cut short; so for bgi-replay's pictures. The trace the limit
+// cut is taken back to its last whole line, and replays.
+TEST(RobustLayer, AFileSizeLimitIsAFullDisk) {
+    const std::string dir = make_temp_dir(), in = "cd '" + dir + "' && ";
+    std::ofstream(dir + "/shot") << "down 300 300\npass 2\nshot a.png\n";
+    std::ofstream(dir + "/long") << "pass 30\n";
+    mkdir((dir + "/shots").c_str(), 0755);
+    const std::string replay = program_path("bgi-replay") + " trace";
+    // Every picture takes more than 1000 bytes; 30 passes of drag_overlap's
+    // trace, more than 4000.
+    const std::string limit = "prlimit --fsize=1000 ";
+    const RunResult shots =
+        run_command(in + "BGI_SCRIPT=shot BGI_SHOTS=shots " + limit + program_path("bezier_edit"));
+    EXPECT_EQ(shots.status, 2);
+    EXPECT_EQ(shots.err, "BGI_SHOTS: cannot write shots/000001.png: File too large\n"
+                         "BGI_SCRIPT: cannot write picture a.png: File too large\n");
+    const RunResult traced =
+        run_command(in + "BGI_SCRIPT=long BGI_TRACE=trace prlimit --fsize=4000 " + program_path("drag_overlap"));
+    EXPECT_EQ(traced.status, 2);
+    EXPECT_EQ(traced.err, "BGI_TRACE: cannot write trace: File too large\n");
+
+    // The trace ends on the last line that fitted whole, after some passes.
+    const std::string trace = text_of(dir + "/trace");
+    ASSERT_GT(trace.size(), 3900u);
+    ASSERT_LT(trace.size(), 4000u);
+    EXPECT_EQ(trace.back(), '\n');
+    long long passes = 0;
+    for (std::size_t at = 0; (at = trace.find("\nsetvisualpage ", at)) != std::string::npos; ++at) ++passes;
+    ASSERT_GT(passes, 1);
+    const RunResult whole = run_command(in + replay + " --png pages");
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+    EXPECT_EQ(whole.out, std::to_string(passes) + " pages written to pages\n");
+    for (const char* mode : {" --png limited", " --overdraw heat"}) {
+        SCOPED_TRACE(mode);
+        const RunResult o = run_command(in + limit + replay + mode);
+        EXPECT_EQ(o.status, 2);
+        const std::string folder = std::string(mode).substr(std::string(mode).rfind(' ') + 1);
+        EXPECT_EQ(o.err, "bgi-replay: cannot write " + folder + "/000001.png: File too large\n");
+    }
+
+    // Nothing half made: no picture, and no temporary of one.
+    for (const char* folder : {"/shots", "/limited", "/heat"}) {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir + folder)) names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{".bgi-shots.lock"}) << folder;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/a.png"));
 }
 
 // DISPLAY naming a display that is not there: SDL must not fall back to a

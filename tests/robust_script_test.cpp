@@ -1,15 +1,37 @@
 // The script reader on arbitrary bytes: every text is either a list of sound
-// commands or one "FILE:LINE: ..." error that names the first bad line.
+// commands or one "FILE:LINE: ..." error that names the first bad line; its
+// memory is the memory of a line, whatever the script's length or its
+// lines' words.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bgi/backends/script_backend.h"
+#include "bgi/record/text_lines.h"
 #include "tests/robust_support.h"
 #include "tests/support/run.h"
+
+// The bytes the process asks for, counted.
+namespace {
+long long bytes_asked = 0;
+}
+void* operator new(std::size_t n) {
+    bytes_asked += static_cast<long long>(n);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -126,6 +148,102 @@ TEST(RobustScript, BinaryScriptsStopTheRealProgramWithALineNumber) {
         EXPECT_NE(r.err.find("/script" + c.line), std::string::npos) << r.err.substr(0, 200);
         EXPECT_EQ(r.trace, (std::vector<std::string>{"initwindow 800 600"}));
     }
+}
+
+// A line is looked at before its words are taken: a comment of a million
+// one-letter words is skipped, and a command with as many is refused, in
+// the memory of the line alone (taken word by word, they were 32 MB).
+TEST(RobustScript, AWordyLineIsCheckedBeforeItsWordsAreTaken) {
+    std::string words;
+    for (int i = 0; i < 500000; ++i) words += "a ";
+    const struct {
+        std::string text, error;
+    } cases[] = {
+        {"#" + words + "\npass\n", ""},
+        {"pass\nmove 1 2 " + words + "\n", "s:2: 'move' takes 2 coordinates, X and Y"},
+        {"pass\nshot " + words + "\n", "s:2: 'shot' takes one file name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const long long before = bytes_asked;
+        const bgi::ParsedScript r = bgi::parse_script(c.text, "s");
+        EXPECT_LT(bytes_asked - before, 4096);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.commands.size(), c.error.empty() ? 1u : 0u);
+    }
+}
+
+// The page's scripts, read from memory, take the scripted run's bound on a
+// line: the same text is refused, or played, alike.
+TEST(RobustScript, TheSameLineBoundInMemoryAndFromAFile) {
+    const std::string bound = std::to_string(bgi::kLongestLine);
+    const struct {
+        std::string text, error;  // after "FILE:"; "" when it plays
+    } cases[] = {
+        {"pass\n" + std::string(bgi::kLongestLine * 3 / 2, 'z') + "\n", "2: a line longer than " + bound + " bytes"},
+        {"pass\n#" + std::string(bgi::kLongestLine, 'z') + "\n", "2: a line longer than " + bound + " bytes"},
+        {"pass\n#" + std::string(bgi::kLongestLine - 1, 'z') + "\npass\n", ""},
+        {"pass\n#" + std::string(bgi::kLongestLine - 1, 'z'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(bgi::parse_script(c.text, "page").error, c.error.empty() ? "" : "page:" + c.error);
+        const RunResult r = run_program("bezier_edit", c.text);
+        EXPECT_EQ(r.status, c.error.empty() ? 1 : 2);
+        EXPECT_EQ(r.err, c.error.empty() ? "" : r.dir + "/script:" + c.error + "\n");
+    }
+}
+
+#ifndef ROBUST_SANITIZED
+// A script of two million lines, from a file or a pipe, plays in the memory
+// of a short one: under a limit of 100 MB, which the commands held whole
+// took twice over. The sanitizers reserve more than any such limit allows.
+TEST(RobustScript, ALongScriptPlaysInTheMemoryOfAShortOne) {
+    const std::string dir = make_temp_dir();
+    {
+        std::ofstream out(dir + "/long");
+        for (int i = 0; i < 2000000; ++i) out << "move 1 1\n";
+        out << "pass\nkey\n";
+    }
+    const std::string run = "(ulimit -v 100000; BGI_SCRIPT=$script exec " + program_path("drag_overlap") + ")";
+    for (const std::string& command : {"script=" + dir + "/long; " + run, "cat " + dir + "/long | (script=/dev/stdin; " + run + ")"}) {
+        SCOPED_TRACE(command);
+        const RunResult r = run_command(command);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "");
+    }
+}
+#endif
+
+// A script changed under the run, after it was checked: the line that is no
+// longer sound stops the run when it comes to be played, naming it as
+// initwindow would, with status 2. The run is held while the line is
+// changed, far past what it has read.
+TEST(RobustScript, AScriptChangedWhileItPlaysStopsAtTheChangedLine) {
+    const std::string dir = make_temp_dir(), script = dir + "/script";
+    const std::string changed = "jump 1 2\n";
+    std::string text = "pass 20000\n#" + std::string(100000, 'x') + "\n";
+    const std::size_t at = text.size();
+    text += std::string(changed.size() - 1, '#') + "\nkey\n";
+    std::ofstream(script) << text;
+    const pid_t pid = start_program("bgi_probe", dir, {"BGI_SCRIPT=" + script, "BGI_TRACE=" + dir + "/trace"});
+    // The first kbhit's line is written once the script has been checked.
+    for (int i = 0; i < 100000; ++i) {
+        std::ifstream trace(dir + "/trace");
+        std::string all((std::istreambuf_iterator<char>(trace)), {});
+        if (all.find("kbhit 0") != std::string::npos) break;
+        usleep(100);
+    }
+    kill(pid, SIGSTOP);
+    const int fd = open(script.c_str(), O_WRONLY);
+    ASSERT_EQ(pwrite(fd, changed.data(), changed.size(), static_cast<off_t>(at)), static_cast<ssize_t>(changed.size()));
+    close(fd);
+    kill(pid, SIGCONT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    std::ifstream err(dir + "/stderr");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(err)), {}), script + ":3: unknown command 'jump'\n");
 }
 
 }  // namespace

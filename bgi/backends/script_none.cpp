@@ -6,12 +6,9 @@
 
 namespace bgi {
 
-ParsedScript load_script(const std::string& path) {
-    ParsedScript result;
-    result.error = path + ": this build reads no script files";
-    return result;
+std::unique_ptr<Backend> make_script_backend(const std::string& path, const ScriptCheck&, std::string& error) {
+    error = path + ": this build reads no script files";
+    return nullptr;
 }
-
-std::unique_ptr<Backend> make_script_backend(std::vector<ScriptCommand>) { return nullptr; }
 
 }  // namespace bgi

@@ -23,6 +23,12 @@ constexpr int COLOR(int r, int g, int b) {
 
 namespace bgi {
 
+// The palette's names as text, in the order of enum colors: how a tool
+// names a colour, as the page does (which reads them from the enum).
+inline constexpr const char* kColourNames[16] = {
+    "BLACK",    "BLUE",      "GREEN",      "CYAN",      "RED",      "MAGENTA",      "BROWN",  "LIGHTGRAY",
+    "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN", "LIGHTRED", "LIGHTMAGENTA", "YELLOW", "WHITE"};
+
 // The palette's colours, in the order of enum colors. The site's rules.js
 // and palette.css take both from here (web/site_rules.mjs reads them).
 inline constexpr std::uint32_t kPalette[16] = {

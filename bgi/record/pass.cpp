@@ -85,9 +85,12 @@ PassView kept_view() {
 void draw_kept_prefix(int k, Page& out) {
     const KeptPass& p = *kept;
     out = p.found;
-    if (k <= 0) return;
+    // k clamped to 0..N; a pass without a drawing call (a trace may hold
+    // one) is the page it found at every k.
     const int n = kept_drawing_count();
-    const int end = p.drawings[(k < n ? k : n) - 1] + 1;
+    if (k > n) k = n;
+    if (k <= 0) return;
+    const int end = p.drawings[k - 1] + 1;
     CallState s = p.start;
     s.active = 0;
     for (int i = 0; i < end; ++i) {

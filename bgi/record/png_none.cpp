@@ -9,6 +9,8 @@ bool write_png(const std::string&, const Page&, std::string& error) {
     return false;
 }
 
+bool replaces_only_a_picture(const std::string&, std::string&) { return true; }
+
 bool can_write_into(const std::string&, std::string& error) {
     error = "this build writes no PNG pictures";
     return false;

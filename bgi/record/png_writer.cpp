@@ -119,6 +119,23 @@ bool write_png(const std::string& path, const Page& p, std::string& error) {
     return ok;
 }
 
+bool replaces_only_a_picture(const std::string& path, std::string& error) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return true;
+    // A FIFO put there since is not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("it cannot be read to see that it is a picture: ") + std::strerror(errno);
+        return false;
+    }
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char first[sizeof kSignature];
+    const bool picture = ::read(fd, first, sizeof first) == sizeof first && std::memcmp(first, kSignature, sizeof first) == 0;
+    ::close(fd);
+    if (!picture) error = "it is a file that is not a PNG picture, and a shot replaces only a picture";
+    return picture;
+}
+
 bool can_write_into(const std::string& dir, std::string& error) {
     struct stat st;
     if (::stat(dir.c_str(), &st) != 0) {

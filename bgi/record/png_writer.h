@@ -15,6 +15,13 @@ namespace bgi {
 // the reason.
 bool write_png(const std::string& path, const Page& p, std::string& error);
 
+// Whether a script's shot may write its picture at path: nothing is there
+// yet, or a picture is (a PNG, by its first bytes: an older shot), or an
+// empty file. A script from a bug report must not turn notes.txt, or any
+// other file the user can write, into a picture. On refusal returns false
+// and sets error to the reason. (What is not a file write_png refuses.)
+bool replaces_only_a_picture(const std::string& path, std::string& error);
+
 // The path of the n-th shown page's picture in the folder dir: NNNNNN.png,
 // numbered from 000001 (BGI_SHOTS, and bgi-replay's pictures of a trace).
 inline std::string shot_path(const std::string& dir, long long n) {

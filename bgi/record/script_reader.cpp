@@ -14,7 +14,7 @@ constexpr long long kMaxCoordinate = 65535;
 constexpr long long kMaxPasses = 2147483647;
 
 // Plain decimal digits only; false on anything else or on a value past limit.
-bool parse_number(const std::string& word, long long limit, long long& out) {
+bool parse_number(std::string_view word, long long limit, long long& out) {
     if (word.empty() || word.size() > 12) return false;
     long long v = 0;
     for (char c : word) {
@@ -26,22 +26,19 @@ bool parse_number(const std::string& word, long long limit, long long& out) {
     return true;
 }
 
-std::vector<std::string> words_of(std::string_view line) {
-    std::vector<std::string> words;
-    for (std::string_view w; next_word(line, w);) words.emplace_back(w);
-    return words;
-}
+// The most arguments a command takes: a mouse command's X and Y.
+constexpr int kMostArguments = 2;
 
-// Parses one non-blank, non-comment line; returns "" or the reason it is malformed.
-std::string parse_line(const std::vector<std::string>& w, ScriptCommand& cmd) {
-    const std::string& verb = w[0];
-    const size_t args = w.size() - 1;
+// Parses a command: its verb and its first arguments, count of them (one
+// past kMostArguments when the line holds more). Returns "" or the reason
+// it is malformed.
+std::string parse_command(std::string_view verb, const std::string_view* w, int count, ScriptCommand& cmd) {
     for (const MouseWord& m : kMouseWords) {
         if (verb != m.word) continue;
-        if (args != 2) return "'" + verb + "' takes 2 coordinates, X and Y";
+        if (count != 2) return std::string("'") + m.word + "' takes 2 coordinates, X and Y";
         long long x, y;
-        if (!parse_number(w[1], kMaxCoordinate, x) || !parse_number(w[2], kMaxCoordinate, y))
-            return "coordinates of '" + verb + "' must be whole numbers from 0 to 65535";
+        if (!parse_number(w[0], kMaxCoordinate, x) || !parse_number(w[1], kMaxCoordinate, y))
+            return std::string("coordinates of '") + m.word + "' must be whole numbers from 0 to 65535";
         cmd.kind = ScriptCommand::Mouse;
         cmd.code = m.code;
         cmd.x = static_cast<int>(x);
@@ -49,22 +46,23 @@ std::string parse_line(const std::vector<std::string>& w, ScriptCommand& cmd) {
         return "";
     }
     if (verb == kKeyWord || verb == kCloseWord) {
-        if (args != 0) return "'" + verb + "' takes no arguments";
-        cmd.kind = verb == kKeyWord ? ScriptCommand::Key : ScriptCommand::Close;
+        const bool key = verb == kKeyWord;
+        if (count != 0) return std::string("'") + (key ? kKeyWord : kCloseWord) + "' takes no arguments";
+        cmd.kind = key ? ScriptCommand::Key : ScriptCommand::Close;
         return "";
     }
     if (verb == kPassWord) {
-        if (args > 1) return "'pass' takes at most one count";
+        if (count > 1) return "'pass' takes at most one count";
         cmd.kind = ScriptCommand::Pass;
         cmd.count = 1;
-        if (args == 1 && (!parse_number(w[1], kMaxPasses, cmd.count) || cmd.count == 0))
+        if (count == 1 && (!parse_number(w[0], kMaxPasses, cmd.count) || cmd.count == 0))
             return "the count of 'pass' must be a whole number from 1 to 2147483647";
         return "";
     }
     if (verb == kShotWord) {
-        if (args != 1) return "'shot' takes one file name";
+        if (count != 1) return "'shot' takes one file name";
         cmd.kind = ScriptCommand::Shot;
-        cmd.path = w[1];
+        cmd.path.assign(w[0]);
         return "";
     }
     return "unknown command " + quoted(verb);
@@ -72,27 +70,34 @@ std::string parse_line(const std::vector<std::string>& w, ScriptCommand& cmd) {
 
 }  // namespace
 
+bool ScriptReader::next(ScriptCommand& cmd) {
+    for (std::string_view line; in_.next(line);) {
+        std::string_view rest = line, verb;
+        if (!next_word(rest, verb) || verb[0] == '#') continue;
+        std::string_view w[kMostArguments + 1];
+        int count = 0;
+        while (count <= kMostArguments && next_word(rest, w[count])) ++count;
+        // A shot's path keeps its capacity from one shot to the next.
+        cmd.path.clear();
+        const std::string why = parse_command(verb, w, count, cmd);
+        if (why.empty()) return true;
+        error_ = name_ + ":" + std::to_string(in_.number()) + ": " + why;
+        return false;
+    }
+    if (in_.too_long())
+        error_ = name_ + ":" + std::to_string(in_.number()) + ": " + in_.error();
+    else if (!in_.error().empty())
+        error_ = name_ + ": cannot read script: " + in_.error();
+    return false;
+}
+
 // A script's commands line by line, up to its first bad line.
 ParsedScript parse_script_lines(LineReader& in, const std::string& name) {
     ParsedScript result;
-    for (std::string_view line; in.next(line);) {
-        std::vector<std::string> w = words_of(line);
-        if (w.empty() || w[0][0] == '#') continue;
-        ScriptCommand cmd;
-        cmd.kind = ScriptCommand::Key;
-        std::string why = parse_line(w, cmd);
-        if (!why.empty()) {
-            result.error = name + ":" + std::to_string(in.number()) + ": " + why;
-            result.commands.clear();
-            return result;
-        }
-        result.commands.push_back(std::move(cmd));
-    }
-    if (in.too_long()) {
-        result.error = name + ":" + std::to_string(in.number()) + ": " + in.error();
-        result.commands.clear();
-    } else if (!in.error().empty()) {
-        result.error = name + ": cannot read script: " + in.error();
+    ScriptReader reader(in, name);
+    for (ScriptCommand cmd; reader.next(cmd);) result.commands.push_back(cmd);
+    if (!reader.error().empty()) {
+        result.error = reader.error();
         result.commands.clear();
     }
     return result;
@@ -103,13 +108,18 @@ ParsedScript parse_script(const std::string& text, const std::string& name) {
     return parse_script_lines(in, name);
 }
 
+const ScriptCommand* ScriptPlayer::take() {
+    if (reader_) return reader_->next(read_) ? &read_ : nullptr;
+    return next_ < commands_.size() ? &commands_[next_++] : nullptr;
+}
+
 bool ScriptPlayer::play(InputSink& sink) {
     if (idle_ > 0) {
         --idle_;
         return true;
     }
-    while (next_ < commands_.size()) {
-        const ScriptCommand& c = commands_[next_++];
+    while (const ScriptCommand* next = take()) {
+        const ScriptCommand& c = *next;
         switch (c.kind) {
             case ScriptCommand::Mouse: sink.mouse(c.code, c.x, c.y); break;
             case ScriptCommand::Key: ended_ = true; sink.key(); break;

@@ -1,7 +1,6 @@
 #include "bgi/record/signals.h"
 
 #include <csignal>
-#include <initializer_list>
 
 namespace bgi {
 
@@ -17,6 +16,18 @@ void on_signal(int sig) {
     std::raise(sig);
 }
 
+// Whether sig, left to its default, ends the process: all but the stops,
+// the continue and the ones ignored by default.
+bool ends_the_process(int sig) {
+    switch (sig) {
+        case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU: case SIGCONT:
+        case SIGCHLD: case SIGURG: case SIGWINCH:
+            return false;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
 void at_terminating_signal(Hook hook) {
@@ -26,9 +37,14 @@ void at_terminating_signal(Hook hook) {
     hooks[hook_count] = hook;
     hook_count = hook_count + 1;
     if (hook_count > 1) return;
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGABRT}) {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction now {};
+        // SIGKILL cannot be caught, and the C library keeps a few real-time
+        // signals of its own: sigaction refuses those.
+        if (!ends_the_process(sig) || sigaction(sig, nullptr, &now) != 0) continue;
+        if ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL) continue;
         struct sigaction sa {};
-        sa.sa_handler = on_signal;
+        sa.sa_handler = sig == SIGXFSZ ? SIG_IGN : on_signal;
         sigemptyset(&sa.sa_mask);
         sigaction(sig, &sa, nullptr);
     }

@@ -43,9 +43,22 @@ std::size_t printable_length(std::string_view s, std::size_t i) {
     return n;
 }
 
+// Writes the n bytes at p to fd; false, with errno saying why, when it cannot.
+bool write_all(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 }  // namespace
 
-LineReader::LineReader(std::string_view text) : text_(text), at_end_(true) {}
+LineReader::LineReader(std::string_view text, std::size_t max_line)
+    : max_line_(max_line), text_(text), at_end_(true) {}
 
 LineReader::LineReader(int fd, std::size_t max_line) : fd_(fd), max_line_(max_line) {}
 
@@ -59,6 +72,10 @@ bool LineReader::fill() {
     while (n < 0 && errno == EINTR);
     if (n < 0) error_ = std::strerror(errno);
     if (n == 0) at_end_ = true;
+    if (n > 0 && copy_ >= 0 && !write_all(copy_, buffer_.data() + kept, static_cast<std::size_t>(n))) {
+        error_ = std::string("cannot keep a copy of it: ") + std::strerror(errno);
+        n = -1;
+    }
     buffer_.resize(kept + (n > 0 ? static_cast<std::size_t>(n) : 0));
     text_ = buffer_;
     return n >= 0;
@@ -73,7 +90,7 @@ bool LineReader::next(std::string_view& line) {
     if (text_.empty()) return false;
     cut_ = end == text_.size();
     ++number_;
-    if (fd_ >= 0 && end > max_line_) {
+    if (end > max_line_) {
         error_ = "a line longer than " + std::to_string(max_line_) + " bytes";
         too_long_ = true;
         return false;

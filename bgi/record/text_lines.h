@@ -6,8 +6,10 @@
 // - Words are separated by blanks or tabs; blanks before the first word are
 //   skipped like any others, so an indented line is read, never dropped.
 //   A line of blanks alone has no words.
-// - A file is read as it comes, in chunks, with a bound on a line's length:
-//   no line, and no file without line ends, can take the memory.
+// - A file is read as it comes, in chunks; a file and a text held in memory
+//   alike have a bound on a line's length: no line, and no file without
+//   line ends, can take the memory, and the page's scripts take the bound
+//   of the scripted run's.
 // - quoted() is how a message echoes a word from a file: control bytes and
 //   bytes that are not printable UTF-8 are shown escaped (\x1b, \0), and a
 //   long word is cut, so that a hostile file cannot reach the terminal.
@@ -27,8 +29,8 @@ constexpr std::size_t kLongestLine = 1 << 20;
 
 class LineReader {
 public:
-    // The lines of text held in memory, of any length.
-    explicit LineReader(std::string_view text);
+    // The lines of text held in memory, none longer than max_line bytes.
+    explicit LineReader(std::string_view text, std::size_t max_line = kLongestLine);
     // The lines of the file open on fd (not closed here), none longer than
     // max_line bytes.
     LineReader(int fd, std::size_t max_line);
@@ -43,14 +45,19 @@ public:
     const std::string& error() const { return error_; }
     // Whether that was a line past the bound (else a read error).
     bool too_long() const { return too_long_; }
-    // Whether the text's last line ran to the end without a line end (a
-    // file cut while it was written); known once next() has returned false.
+    // Whether the line last returned ran to the end of the text without a
+    // line end (a file cut while it was written): the last line.
     bool cut() const { return cut_; }
+    // Writes what is read from the file to the file open on copy too, as it
+    // is read (a script from a pipe, kept to be read again); a failed write
+    // stops the reading as a read error does.
+    void copy_to(int copy) { copy_ = copy; }
 
 private:
     bool fill();
 
     int fd_ = -1;
+    int copy_ = -1;
     std::size_t max_line_ = 0;
     std::string buffer_;     // read from fd_, not yet returned
     std::string_view text_;  // what is left to split

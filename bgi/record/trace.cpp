@@ -103,6 +103,7 @@ void Trace::flush() {
         ssize_t w = ::write(fd_, p, left);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
+            take_back_to_a_whole_line(p);
             committed = 0;
             flushing = 0;
             fail();
@@ -113,6 +114,22 @@ void Trace::flush() {
     }
     committed = 0;
     flushing = 0;
+}
+
+// A write cut short (a file-size limit, a disk that filled during it) took
+// the buffer up to written, maybe in the middle of a line: the file is cut
+// back to the end of the last whole line, so that the trace still ends on
+// one. errno stays the write's.
+void Trace::take_back_to_a_whole_line(const char* written) {
+    const int failure = errno;
+    const char* whole = written;
+    while (whole > buffer && whole[-1] != '\n') --whole;
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (whole < written && at >= 0 && ::ftruncate(fd_, at - (written - whole)) != 0) {
+        // A device or a pipe keeps what it took; a reader drops a last line
+        // without its end.
+    }
+    errno = failure;
 }
 
 void Trace::append(const char* s, unsigned n) {

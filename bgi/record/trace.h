@@ -4,7 +4,8 @@
 // every flush(), when the buffer fills, at exit and on a caught terminating
 // signal. A file that cannot be opened or written is reported once on
 // stderr, naming its path; a failed write turns the trace off and is
-// remembered (failed()).
+// remembered (failed()), and a file it cut in the middle of a line is cut
+// back to the line's start.
 #pragma once
 
 #include <initializer_list>
@@ -27,6 +28,7 @@ public:
 
 private:
     void append(const char* s, unsigned n);
+    void take_back_to_a_whole_line(const char* written);
     void fail();
 
     int fd_ = -1;

@@ -11,11 +11,13 @@
 //                                     SDL2's software renderer on the same calls
 //   bgi-replay TRACE --pixel X,Y [--pass N]
 //                                     the history of page pixel X,Y in pass
-//                                     N (the last if left out): its found
-//                                     colour, then one line a write: the
-//                                     call's k among the pass's drawing
-//                                     calls, its trace line, the call, and
-//                                     the colour before -> after
+//                                     N ("last" if left out): its page, its
+//                                     found colour and the columns, then one
+//                                     line a write: the call's k among the
+//                                     pass's drawing calls, its trace line,
+//                                     the call, and the colour before ->
+//                                     after by the palette's names, then by
+//                                     RGB
 //   bgi-replay TRACE --overdraw DIR   each pass's overdraw (how many calls
 //                                     wrote each pixel) as a heat picture
 //                                     DIR/000001.png, ..., its scale printed
@@ -29,14 +31,15 @@
 //                                     --png, the picture of those pixels
 //   bgi-replay --help                 the usage, on standard output
 //
-// Options come in any order (bgi/replay/options.h). Exit status 0 on
-// success (for --diff: both passes show the same page; 1 when they differ,
-// as with cmp and diff), 2 on bad arguments (one line saying what is wrong,
-// then the usage; a pixel or pass number that is no number or out of
-// range, the line alone), an unreadable trace or a picture that cannot be
-// written. A
-// trace whose last line has no end, older pictures left in DIR and a timing
-// that runs for more than a few seconds are said on stderr.
+// Options come in any order, each once (bgi/replay/options.h). Exit status
+// 0 on success (for --diff: both passes show the same page; 1 when they
+// differ, as with cmp and diff), 2 on bad arguments (one line saying what is
+// wrong, then the usage; a pixel or pass number that is no number or out of
+// range, the line alone), an unreadable trace, a trace that shows no page or
+// a picture that cannot be written. A trace whose last line has no end (that
+// line is not read), a pass that shows another page than it draws on, older
+// pictures left in DIR and a timing that runs for more than a few seconds
+// are said on stderr.
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,22 +150,45 @@ std::string hex(std::uint32_t rgb) {
     return text;
 }
 
+// A colour as the page names it: the palette's name, else its RGB.
+std::string colour_name(std::uint32_t rgb) {
+    for (int c = 0; c < 16; ++c)
+        if (bgi::kPalette[c] == rgb) return bgi::kColourNames[c];
+    return "RGB " + std::to_string(rgb >> 16) + ", " + std::to_string(rgb >> 8 & 255) + ", " +
+           std::to_string(rgb & 255);
+}
+
+// A pass that draws on one page and shows another: what was asked of it is
+// of the page it drew on, which is said.
+void say_drawing_page(std::size_t n, int drawn, int shown, const char* what) {
+    if (drawn != shown)
+        std::fprintf(stderr, "bgi-replay: pass %zu draws on page %d and shows page %d: %s of page %d, not of the page"
+                     " shown\n", n, drawn, shown, what, drawn);
+}
+
 int pixel_history(const Recording& r, long long pass, int x, int y) {
     std::size_t begin, end;
     kept_part(r, static_cast<std::size_t>(pass), begin, end);
     State s;
     bgi::Page* pages = &bgi::page(0);
     replay(r, 0, begin, s, pages, [](const bgi::Page&) {});
+    const int drawn = drawing_page(r, begin, s);
+    say_drawing_page(static_cast<std::size_t>(pass), drawn, shown_page(r, end, s), "the history is");
     const bgi::PassView view = pass_view(r, begin, end, s, pages);
     bgi::PixelHistory h;
     bgi::pixel_history(view, x, y, h);
-    std::printf("pixel %d,%d in pass %lld of %zu (%s): found %s, %s\n", x, y, pass, r.shows.size(),
+    // The first line names the columns of the lines after it, which keep
+    // their form: k first, the colours by RGB last.
+    std::printf("pixel %d,%d of page %d in pass %lld of %zu (%s): found %s (%s), %s, each: k, trace line, call,"
+                " (colours by name), colour before -> after\n",
+                x, y, drawn, pass, r.shows.size(),
                 counted(bgi::drawing_count(view), "drawing call", "drawing calls").c_str(), hex(h.found).c_str(),
-                counted(static_cast<long long>(h.writes.size()), "write", "writes").c_str());
+                colour_name(h.found).c_str(), counted(static_cast<long long>(h.writes.size()), "write", "writes").c_str());
     for (const bgi::Write& w : h.writes) {
         const std::size_t i = begin + w.index;
-        std::printf("%d %lld %s %s -> %s\n", w.call, r.lines[i], call_words(r, r.calls[i], w.part).c_str(),
-                    hex(w.before).c_str(), hex(w.after).c_str());
+        std::printf("%d %lld %s (%s -> %s) %s -> %s\n", w.call, r.lines[i], call_words(r, r.calls[i], w.part).c_str(),
+                    colour_name(w.before).c_str(), colour_name(w.after).c_str(), hex(w.before).c_str(),
+                    hex(w.after).c_str());
     }
     return 0;
 }
@@ -178,6 +204,7 @@ int write_overdraw(const Recording& r, const std::string& trace, const std::stri
         kept_part(r, n, begin, end);
         replay(r, done, begin, s, pages, [](const bgi::Page&) {});
         done = begin;
+        say_drawing_page(n, drawing_page(r, begin, s), shown_page(r, end, s), "its overdraw is");
         const bgi::Overdraw o = bgi::overdraw(pass_view(r, begin, end, s, pages));
         bgi::heat_picture(o, heat);
         std::string path = bgi::shot_path(dir, static_cast<long long>(n)), error;
@@ -387,27 +414,30 @@ bool read_recording(const std::string& path, Recording& r, bool named) {
         std::fprintf(stderr, "bgi-replay: %s%lld polygons were traced with only their first corners\n", in.c_str(),
                      r.truncated_polygons);
     if (r.cut)
-        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut\n",
+        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut, so"
+                     " that line is not read\n",
                      bgi::escaped(path).c_str(), r.cut);
     return true;
 }
 
+// Whether the trace at path shows a page: one that shows none (an empty
+// one, or a run stopped before its first pass) has nothing for any of the
+// answers, and is said alike, with what was to be done (what: "time").
+bool shows_a_page(const Recording& r, const std::string& path, const char* what) {
+    if (!r.shows.empty()) return true;
+    std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to %s\n", bgi::escaped(path).c_str(), what);
+    return false;
+}
+
 // The pass asked of the trace at path (0: its last) into pass; false, said,
-// when it has no such pass. what: what is done with it, "time".
-bool find_pass(const Recording& r, const std::string& path, long long asked, const char* what, long long& pass) {
+// when it has no such pass.
+bool find_pass(const Recording& r, const std::string& path, long long asked, long long& pass) {
     const long long passes = static_cast<long long>(r.shows.size());
     pass = asked == 0 ? passes : asked;
-    if (passes == 0) {
-        std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to %s\n", bgi::escaped(path).c_str(),
-                     what);
-        return false;
-    }
-    if (pass > passes) {
-        std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", bgi::escaped(path).c_str(),
-                     counted(passes, "pass", "passes").c_str(), pass);
-        return false;
-    }
-    return true;
+    if (pass <= passes) return true;
+    std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", bgi::escaped(path).c_str(),
+                 counted(passes, "pass", "passes").c_str(), pass);
+    return false;
 }
 
 int run(int argc, char** argv) {
@@ -428,16 +458,22 @@ int run(int argc, char** argv) {
     if (diff) {
         Recording other;
         long long a = 0, b = 0;
-        if (!read_recording(o.diff_trace, other, true) || !find_pass(r, o.trace, o.history_pass, "compare", a) ||
-            !find_pass(other, o.diff_trace, o.history_pass, "compare", b))
+        if (!read_recording(o.diff_trace, other, true) || !shows_a_page(r, o.trace, "compare") ||
+            !shows_a_page(other, o.diff_trace, "compare") || !find_pass(r, o.trace, o.history_pass, a) ||
+            !find_pass(other, o.diff_trace, o.history_pass, b))
             return 2;
         return diff_passes(Side(r, o.trace, a), Side(other, o.diff_trace, b), o.png_dir);
     }
+    const char* const what = !o.png_dir.empty()        ? "draw"
+                             : !o.overdraw_dir.empty() ? "count"
+                             : o.pixel                 ? "look into"
+                                                       : "time";
+    if (!shows_a_page(r, o.trace, what)) return 2;
     if (!o.png_dir.empty()) return write_pictures(r, o.trace, o.png_dir);
     if (!o.overdraw_dir.empty()) return write_overdraw(r, o.trace, o.overdraw_dir);
 
     long long pass = 0;
-    if (!find_pass(r, o.trace, o.pixel ? o.history_pass : o.pass, o.pixel ? "look into" : "time", pass)) return 2;
+    if (!find_pass(r, o.trace, o.pixel ? o.history_pass : o.pass, pass)) return 2;
     if (o.pixel) return pixel_history(r, pass, o.x, o.y);
     return time_pass(r, pass, o.repeat);
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 #include "bgi/raster/page.h"
@@ -14,11 +15,11 @@ namespace bgi::replay {
 const char* const kUsage =
     "usage: bgi-replay TRACE --png DIR                 every shown page as DIR/000001.png, ...\n"
     "       bgi-replay TRACE --time PASS [--repeat N]  pass PASS (from 1, or 'last') timed N times (300)\n"
-    "       bgi-replay TRACE --pixel X,Y [--pass N]    which calls of pass N (the last) wrote pixel X,Y\n"
+    "       bgi-replay TRACE --pixel X,Y [--pass N]    which calls of pass N ('last' unless given) wrote X,Y\n"
     "       bgi-replay TRACE --overdraw DIR            how many calls wrote each pixel, a picture a pass\n"
     "       bgi-replay A --diff B [--pass N] [--png DIR]\n"
-    "                                                  where pass N (the last) of trace A and of B part:\n"
-    "                                                  the calls aligned, the pixels that differ\n"
+    "                                                  where pass N ('last' unless given) of traces A\n"
+    "                                                  and B part: the calls aligned, the pixels that differ\n"
     "       bgi-replay --help\n";
 
 namespace {
@@ -30,6 +31,13 @@ bool read_count(const std::string& word, long long most, long long& out) {
     const auto [rest, failure] = std::from_chars(word.data(), end, v);
     if (failure != std::errc() || rest != end || v < 1 || v > most) return false;
     out = v;
+    return true;
+}
+
+// A pass: a number from 1, or 'last' (0).
+bool read_pass(const std::string& word, long long& out) {
+    if (word != "last") return read_count(word, LLONG_MAX, out);
+    out = 0;
     return true;
 }
 
@@ -80,12 +88,13 @@ bool is_option(const char* word) { return std::strncmp(word, "--", 2) == 0 || st
 }  // namespace
 
 bool read_options(int argc, char** argv, Options& o, std::string& error) {
-    bool have_trace = false, have_repeat = false, have_pass = false;
-    // The options that say what to do, once each, a blank after each.
+    bool have_trace = false;
+    // Each option's value as given: an option given again is refused as a
+    // second trace is, not taken in place of the first.
+    std::map<std::string, std::string> given;
+    // The options that say what to do, in the order given, a blank after each.
     std::string actions;
-    const auto act = [&actions](const std::string& name) {
-        if (actions.find(name + ' ') == std::string::npos) actions += name + ' ';
-    };
+    const auto act = [&actions](const std::string& name) { actions += name + ' '; };
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
         if (word == "-h" || word == "--help") {
@@ -112,6 +121,8 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
             has_value = true;
         }
         if (!has_value || value.empty()) return error = word + " needs " + wanted, false;
+        if (const auto [first, fresh] = given.emplace(word, value); !fresh)
+            return error = "one " + word + " only, not both " + quoted(first->second) + " and " + quoted(value), false;
 
         if (word == "--png") {
             o.png_dir = value;
@@ -127,24 +138,22 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
             o.pixel = true;
             act("--pixel");
         } else if (word == "--pass") {
-            if (!read_count(value, LLONG_MAX, o.history_pass))
-                return error = "--pass takes a pass number from 1, not " + quoted(value), o.bad_number = true, false;
-            have_pass = true;
+            if (!read_pass(value, o.history_pass))
+                return error = "--pass takes a pass number from 1, or 'last', not " + quoted(value),
+                       o.bad_number = true, false;
         } else if (word == "--time") {
             act("--time");
             o.pass_word = value;
-            o.pass = 0;
-            if (value != "last" && !read_count(value, LLONG_MAX, o.pass))
+            if (!read_pass(value, o.pass))
                 return error = "--time takes a pass number from 1, or 'last', not " + quoted(value), false;
         } else {
             if (!read_count(value, kMaxRepeat, o.repeat))
                 return error = "--repeat takes a count from 1 to " + std::to_string(kMaxRepeat) + ", not " + quoted(value),
                        false;
-            have_repeat = true;
         }
     }
     if (!have_trace) return error = "no trace file given", false;
-    if (have_repeat && o.pass_word.empty())
+    if (given.count("--repeat") && o.pass_word.empty())
         return error = "--repeat needs --time PASS: it counts the repetitions of the timed pass", false;
     // Beside --diff, --png names the folder of the difference's picture.
     if (const std::size_t png = actions.find("--png "); png != std::string::npos && !o.diff_trace.empty())
@@ -157,7 +166,8 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
                        " do not go together",
                false;
     }
-    if (have_pass && !o.pixel && o.diff_trace.empty()) return error = "--pass goes with --pixel or --diff only", false;
+    if (given.count("--pass") && !o.pixel && o.diff_trace.empty())
+        return error = "--pass goes with --pixel or --diff only", false;
     return true;
 }
 

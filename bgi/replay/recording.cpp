@@ -38,6 +38,13 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
     };
     try {
         while (in.next(line)) {
+            // A last line without its end is a trace cut while it was
+            // written (a full disk, a file-size limit): its call may be cut
+            // short too, so the trace is read up to the line before it.
+            if (in.cut()) {
+                out.cut = in.number();
+                break;
+            }
             std::string_view rest = line, word;
             if (!next_word(rest, word)) continue;
             const int kind = kind_of(word);
@@ -98,7 +105,6 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
     }
     if (in.too_long()) return fail(in.error());
     if (!in.error().empty()) return error = "cannot read " + shown + ": " + in.error(), false;
-    out.cut = in.cut() ? in.number() : 0;
     return true;
 }
 
@@ -121,10 +127,18 @@ void kept_part(const Recording& r, std::size_t n, std::size_t& begin, std::size_
         }
 }
 
+int drawing_page(const Recording& r, std::size_t begin, const State& s) {
+    const Call& c = r.calls[begin];
+    return c.kind == Call::ActivePage && valid_page(c.a[0]) ? c.a[0] : s.active;
+}
+
+int shown_page(const Recording& r, std::size_t end, const State& s) {
+    const int page = r.calls[end].a[0];
+    return valid_page(page) ? page : s.visual;
+}
+
 PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const State& s, const Page* pages) {
-    int found = s.active;
-    if (begin < end && r.calls[begin].kind == Call::ActivePage && valid_page(r.calls[begin].a[0]))
-        found = r.calls[begin].a[0];
+    const int found = begin < end ? drawing_page(r, begin, s) : s.active;
     return PassView{r.calls.data() + begin, end - begin, r.corners.data(), s, &pages[found]};
 }
 

@@ -34,11 +34,11 @@ struct Recording {
     std::vector<std::size_t> shows;   // index in calls of every setvisualpage
     long long truncated_polygons = 0; // traced with fewer corners than their count
     std::vector<long long> lines;     // the trace line of each call
-    long long cut = 0;                // the number of a last line with no line end (a cut trace), or 0
+    long long cut = 0;                // the number of a last line with no line end (a cut trace, not read), or 0
 };
 
-// Reads a trace's lines; false with error "NAME:LINE: reason" on a line it
-// cannot read, or "cannot read NAME: reason" when the reading fails (a read
+// Reads a trace's lines, up to its last whole one; false with error
+// "NAME:LINE: reason" on a line it cannot read, or "cannot read NAME: reason" when the reading fails (a read
 // error, a line past kLongestLine, the memory used up). Every count is
 // checked against its bound before it is used.
 bool read_trace(LineReader& in, const std::string& name, Recording& out, std::string& error);
@@ -70,9 +70,16 @@ void replay(const Recording& r, std::size_t begin, std::size_t end, State& state
 // first call when it has none) up to its setvisualpage; begin, its first
 // call, and end, the setvisualpage, into the arguments.
 void kept_part(const Recording& r, std::size_t n, std::size_t& begin, std::size_t& end);
+// The page that the pass from begin draws on, s the state in force before
+// it: the one its setactivepage makes active.
+int drawing_page(const Recording& r, std::size_t begin, const State& s);
+// The page that the setvisualpage at end shows, s the state in force before
+// its pass. Not the drawing page when a pass draws on one page and shows
+// another.
+int shown_page(const Recording& r, std::size_t end, const State& s);
 // Calls [begin, end) of r as a pass drawn on one page (bgi/record/writes.h),
 // s the state in force before them and pages as they are then: the page
-// found is the one its setactivepage makes active.
+// found is the drawing page.
 PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const State& s, const Page* pages);
 
 // Counts of each drawing call in [begin, end), for the report.
