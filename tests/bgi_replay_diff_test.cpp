@@ -59,23 +59,6 @@ std::string marks_against(const Picture& picture, const std::function<bool(int, 
     return "";
 }
 
-// Trace A of a run and trace B, A edited; bgi-replay A --diff B with the
-// picture of the difference, and the pages both passes showed.
-struct Compared {
-    RunResult o;
-    std::string picture;  // the difference's
-    Picture difference, a, b;
-};
-Compared compare(const std::string& a, const std::string& b) {
-    Compared c;
-    c.picture = bgi::shot_path(make_temp_dir() + "/difference", 1);
-    c.o = bgi_replay(a + " --diff " + b + " --png " + c.picture.substr(0, c.picture.rfind('/')));
-    c.difference = read_png(c.picture);
-    c.a = last_page(a);
-    c.b = last_page(b);
-    return c;
-}
-
 // The lines a report has on standard output.
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -85,6 +68,39 @@ std::vector<std::string> lines_of(const std::string& text) {
         at = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;
+}
+
+// A run's trace, A, against B, the trace edited and written beside it as
+// NAME: bgi-replay A --diff B with the picture of the difference, and the
+// pages both passes showed.
+struct Compared {
+    std::string a, b;     // the traces' paths
+    RunResult o;
+    std::vector<std::string> out;  // o's lines
+    std::string picture;  // the difference's path
+    Picture difference, a_page, b_page;
+};
+Compared compare_edited(const RunResult& run, const std::vector<std::string>& edited, const std::string& name) {
+    Compared c;
+    c.a = run.dir + "/trace", c.b = run.dir + "/" + name;
+    write_lines(c.b, edited);
+    c.picture = bgi::shot_path(make_temp_dir() + "/difference", 1);
+    c.o = bgi_replay(c.a + " --diff " + c.b + " --png " + c.picture.substr(0, c.picture.rfind('/')));
+    c.out = lines_of(c.o.out);
+    c.difference = read_png(c.picture);
+    c.a_page = last_page(c.a);
+    c.b_page = last_page(c.b);
+    return c;
+}
+
+// drag_overlap's last pass with its first two fillpolys, and the calls
+// that set their colours, swapped (each draw three lines: setcolor,
+// setfillstyle, fillpoly).
+std::vector<std::string> first_two_draws_swapped(const std::vector<std::string>& trace) {
+    std::vector<std::string> swapped = trace;
+    const std::size_t last = last_pass(trace);
+    std::rotate(swapped.begin() + last + 2, swapped.begin() + last + 5, swapped.begin() + last + 8);
+    return swapped;
 }
 
 // drag_overlap's quadrilateral in red, not blue (RENK(BLUE) edited to
@@ -98,19 +114,17 @@ TEST(ReplayDiff, AColourChangedMarksEveryPixelOfThatPartAndNoOther) {
         if (line == "setcolor 1") line = "setcolor 4";
         if (line == "setfillstyle 1 1") line = "setfillstyle 1 4";
     }
-    const std::string a = run.dir + "/trace", b = run.dir + "/edited";
-    write_lines(b, edited);
-    const Compared c = compare(a, b);
+    const Compared c = compare_edited(run, edited, "red");
     EXPECT_EQ(c.o.status, 1) << c.o.err;
     EXPECT_EQ(c.o.err, "");
     // The quadrilateral's fillpoly is the pass's third drawing call.
     const std::string line = std::to_string(last_pass(run.trace) + 8);
     const std::string quad = "fillpoly 4 200 200 500 250 500 450 200 500";
     long long blue = 0;
-    for (const std::uint32_t rgb : c.a.rgb) blue += rgb == 0x0000FF;
-    EXPECT_EQ(lines_of(c.o.out),
+    for (const std::uint32_t rgb : c.a_page.rgb) blue += rgb == 0x0000FF;
+    EXPECT_EQ(c.out,
               (std::vector<std::string>{
-                  "pass 2 of 2 of " + a + " against pass 2 of 2 of " + b +
+                  "pass 2 of 2 of " + c.a + " against pass 2 of 2 of " + c.b +
                       ", 4 and 4 drawing calls; where they part, each: k, trace line, call",
                   "< 3 " + line + " " + quad + ", colour 1, fill 1 1",
                   "> 3 " + line + " " + quad + ", colour 4, fill 1 4",
@@ -118,8 +132,8 @@ TEST(ReplayDiff, AColourChangedMarksEveryPixelOfThatPartAndNoOther) {
                   "pixels: " + std::to_string(blue) + " differ, from 200,200 to 500,500",
                   "the difference written to " + c.picture + ": the second pass's page dimmed, the pixels that differ"
                   " in #ff00ff"}));
-    EXPECT_EQ(marks_against(c.difference, [&](int x, int y) { return c.a.at(x, y) == 0x0000FF; }), "");
-    EXPECT_PIXEL(c.b, 300, 300, 0xFF0000u);
+    EXPECT_EQ(marks_against(c.difference, [&](int x, int y) { return c.a_page.at(x, y) == 0x0000FF; }), "");
+    EXPECT_PIXEL(c.b_page, 300, 300, 0xFF0000u);
 }
 
 // surface_view with fill, each quad's fill colour edited (its red one
@@ -132,14 +146,13 @@ TEST(ReplayDiff, EveryQuadsColourChangedIsEveryFillpolyChanged) {
     for (std::string& line : edited) {
         if (line.rfind("setfillstyle 1 ", 0) == 0) line = "setfillstyle 1 " + std::to_string(std::stoi(line.substr(15)) + 1);
     }
-    const std::string a = run.dir + "/trace", b = run.dir + "/edited";
-    write_lines(b, edited);
-    const Compared c = compare(a, b);
+    const Compared c = compare_edited(run, edited, "fills");
     EXPECT_EQ(c.o.status, 1) << c.o.err;
+    ASSERT_GE(c.out.size(), 4u) << c.o.out;
     // The menu and axes' 12 calls come before the first quad.
-    EXPECT_NE(c.o.out.find("\n< 13 "), std::string::npos) << c.o.out;
-    EXPECT_NE(c.o.out.find("\ncalls: 4962 same, 0 added, 0 removed, 2450 changed\n"), std::string::npos) << c.o.out;
-    EXPECT_EQ(marks_against(c.difference, [&](int x, int y) { return c.a.at(x, y) != c.b.at(x, y); }), "");
+    EXPECT_EQ(c.out[1].rfind("< 13 ", 0), 0u) << c.out[1];
+    EXPECT_EQ(c.out[3], "calls: 4962 same, 0 added, 0 removed, 2450 changed");
+    EXPECT_EQ(marks_against(c.difference, [&](int x, int y) { return c.a_page.at(x, y) != c.b_page.at(x, y); }), "");
 }
 
 // Two calls swapped, drawing the rectangle (dragged to straddle x = 350)
@@ -149,24 +162,19 @@ TEST(ReplayDiff, EveryQuadsColourChangedIsEveryFillpolyChanged) {
 TEST(ReplayDiff, TwoCallsSwappedDifferUnderBoth) {
     RunResult run = run_program("drag_overlap", "pass\ndown 600 300\nmove 300 300\nup 300 300\npass 2\n");
     ASSERT_EQ(run.status, 1) << run.err;
-    const std::size_t last = last_pass(run.trace);
-    // Each draw is three lines: setcolor, setfillstyle, fillpoly.
-    std::vector<std::string> swapped = run.trace;
-    std::rotate(swapped.begin() + last + 2, swapped.begin() + last + 5, swapped.begin() + last + 8);
-    const std::string a = run.dir + "/trace", b = run.dir + "/swapped";
-    write_lines(b, swapped);
-    const Compared c = compare(a, b);
+    const Compared c = compare_edited(run, first_two_draws_swapped(run.trace), "swapped");
     EXPECT_EQ(c.o.status, 1) << c.o.err;
-    const std::vector<std::string> out = lines_of(c.o.out);
-    ASSERT_GE(out.size(), 4u) << c.o.out;
-    EXPECT_EQ(out[1], "< 2 " + std::to_string(last + 5) + " fillpoly 4 100 200 400 200 400 400 100 400, colour 2, fill 1 2");
-    EXPECT_EQ(out[2], "> 2 " + std::to_string(last + 5) + " fillpoly 4 200 200 500 250 500 450 200 500, colour 1, fill 1 1");
-    EXPECT_EQ(out[3], "calls: 3 same, 1 added, 1 removed, 0 changed");
+    ASSERT_GE(c.out.size(), 4u) << c.o.out;
+    // The second drawing call of each pass, on the fifth line of the pass.
+    const std::string line = std::to_string(last_pass(run.trace) + 5);
+    EXPECT_EQ(c.out[1], "< 2 " + line + " fillpoly 4 100 200 400 200 400 400 100 400, colour 2, fill 1 2");
+    EXPECT_EQ(c.out[2], "> 2 " + line + " fillpoly 4 200 200 500 250 500 450 200 500, colour 1, fill 1 1");
+    EXPECT_EQ(c.out[3], "calls: 3 same, 1 added, 1 removed, 0 changed");
 
     // The pixels each call of A's pass wrote, by the layer's covering redraw.
     replay::Recording r;
     std::string error;
-    ASSERT_TRUE(replay::read_trace_file(a, r, error)) << error;
+    ASSERT_TRUE(replay::read_trace_file(c.a, r, error)) << error;
     std::size_t begin, end;
     replay::kept_part(r, r.shows.size(), begin, end);
     replay::State s;
@@ -187,10 +195,8 @@ TEST(ReplayDiff, TwoCallsSwappedDifferUnderBoth) {
 
     // Swapped back where nothing else draws over them, the same pixels.
     RunResult rest = run_program("drag_overlap", "pass 2\n");
-    std::vector<std::string> apart = rest.trace;
-    const std::size_t at = last_pass(apart);
-    std::rotate(apart.begin() + at + 2, apart.begin() + at + 5, apart.begin() + at + 8);
-    write_lines(rest.dir + "/swapped", apart);
+    ASSERT_EQ(rest.status, 1) << rest.err;
+    write_lines(rest.dir + "/swapped", first_two_draws_swapped(rest.trace));
     const RunResult same = bgi_replay(rest.dir + "/trace --diff " + rest.dir + "/swapped");
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_NE(same.out.find("\ncalls: 3 same, 1 added, 1 removed, 0 changed\npixels: none differ\n"),
@@ -209,18 +215,15 @@ TEST(ReplayDiff, ALoopBoundHalvedRemovesTheCallsItNoLongerMakes) {
     ASSERT_LT(show, halved.size());
     ASSERT_EQ(halved[show - 1].rfind("line ", 0), 0u);
     halved.erase(halved.begin() + show - 500, halved.begin() + show);
-    const std::string a = run.dir + "/trace", b = run.dir + "/halved";
-    write_lines(b, halved);
-    const Compared c = compare(a, b);
+    const Compared c = compare_edited(run, halved, "halved");
     EXPECT_EQ(c.o.status, 1) << c.o.err;
-    const std::vector<std::string> out = lines_of(c.o.out);
-    ASSERT_GE(out.size(), 4u) << c.o.out;
+    ASSERT_GE(c.out.size(), 4u) << c.o.out;
     // Drawing calls: the clear, 2 axes, 4 sides, 4 markers, then the curve.
-    EXPECT_EQ(out[0].substr(out[0].find(", ")), ", 1011 and 511 drawing calls; where they part, each: k, trace line, call");
-    EXPECT_EQ(out[1], "< 512 " + std::to_string(show - 499) + " " + run.trace[show - 500] + ", colour 12");
-    EXPECT_EQ(out[2], "> - " + std::to_string(show - 499) + " " + run.trace[show] + " (the end of the pass)");
-    EXPECT_EQ(out[3], "calls: 511 same, 0 added, 500 removed, 0 changed");
-    EXPECT_EQ(marks_against(c.difference, [&](int x, int y) { return c.a.at(x, y) != c.b.at(x, y); }), "");
+    EXPECT_EQ(c.out[0].substr(c.out[0].find(", ")), ", 1011 and 511 drawing calls; where they part, each: k, trace line, call");
+    EXPECT_EQ(c.out[1], "< 512 " + std::to_string(show - 499) + " " + run.trace[show - 500] + ", colour 12");
+    EXPECT_EQ(c.out[2], "> - " + std::to_string(show - 499) + " " + run.trace[show] + " (the end of the pass)");
+    EXPECT_EQ(c.out[3], "calls: 511 same, 0 added, 500 removed, 0 changed");
+    EXPECT_EQ(marks_against(c.difference, [&](int x, int y) { return c.a_page.at(x, y) != c.b_page.at(x, y); }), "");
 }
 
 // What one mouse message changed: drag_overlap's pass before a move and
