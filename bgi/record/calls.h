@@ -12,9 +12,10 @@
 //
 // The folder bgi/record/ holds the calls as data and what is read or written
 // of them: calls drawn again (calls.h), the kept pass and its sites (pass.h,
-// site.h), what each call of a pass wrote (writes.h), the trace (trace.h),
-// the script reader (script_reader.h, on the line rules of text_lines.h),
-// the input messages (messages.h) and PNG pictures (png_writer.h). It uses the rasterizer (bgi/raster/) alone.
+// site.h), what each call of a pass wrote (writes.h), where two passes part
+// (diff.h), the trace (trace.h), the script reader (script_reader.h, on the
+// line rules of text_lines.h), the input messages (messages.h) and PNG
+// pictures (png_writer.h). It uses the rasterizer (bgi/raster/) alone.
 #pragma once
 
 #include <cstdint>
