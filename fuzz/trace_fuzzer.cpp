@@ -3,9 +3,10 @@
 // "f:LINE: ..." error naming a line of the text. A crash, a sanitizer
 // report or a recording that points past its corners aborts, and so does
 // a history of a pixel of the last pass longer or shorter than the
-// overdraw's count of the calls that wrote it. Its dictionary (the calls
-// and the numbers at their bounds) and its seed come from the calls' table
-// (fuzz_seed --trace).
+// overdraw's count of the calls that wrote it, or an alignment of the first
+// pass with the last that leaves out a call or takes them out of order. Its
+// dictionary (the calls and the numbers at their bounds) and its seed come
+// from the calls' table (fuzz_seed --trace).
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "bgi/record/diff.h"
 #include "bgi/replay/recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -58,6 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!bgi::pixel_history(view, x, y, h)) fail("a pixel of the page refused");
         if (bgi::overdraw(view).counts[std::size_t(y) * bgi::kWidth + x] != h.writes.size())
             fail("a history of another length than the pixel's overdraw");
+
+        // The first pass, from the trace's first call, against the last, as
+        // a page compares two passes: each call of both has one entry, in
+        // order, and same entries pair calls of one kind.
+        const bgi::PassView first{r.calls.data(), r.shows[0], r.corners.data(), bgi::CallState{}, view.found};
+        static bgi::CallDiff d;
+        bgi::align_calls(first, view, d);
+        int next_a = 1, next_b = 1;
+        for (const bgi::DiffEntry& e : d.entries) {
+            if ((e.a && e.a != next_a++) || (e.b && e.b != next_b++)) fail("an alignment out of the passes' order");
+            if (e.change == bgi::DiffEntry::Same && d.a_words[e.a - 1].call.kind != d.b_words[e.b - 1].call.kind)
+                fail("calls of two kinds aligned as the same");
+        }
+        if (next_a - 1 != bgi::drawing_count(first) || next_b - 1 != bgi::drawing_count(view))
+            fail("a call of a pass without its entry");
     }
     bgi::replay::replay(r, begin, r.calls.size(), state, pages, [](const bgi::Page&) {});
     return 0;

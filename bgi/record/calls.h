@@ -3,7 +3,7 @@
 // kCalls is the one table of the BGI calls: each entry gives the call's
 // name, how many ints it takes, whether a list of corners follows them, what
 // it does (nothing that a page keeps, picks a page, sets the drawing state,
-// or draws), and how it does it. Everything that knows the calls reads this
+// or draws), the colours it draws with, and how it does it. Everything that knows the calls reads this
 // table: the BGI calls' trace lines (bgi/graphics.cpp), the kept pass
 // (pass.h), what each call wrote (writes.h), the trace read back and its
 // tally (bgi/replay/), the fuzzers' seeds, and the site's rules.js
@@ -17,9 +17,9 @@
 // it has its size.
 //
 // The folder bgi/record/ holds the calls as data: this table, the kept pass
-// and its sites (pass.h, site.h), what each call of a pass wrote (writes.h)
-// and the JSON the page reads of them (json.h). It uses the rasterizer
-// (bgi/raster/) alone.
+// and its sites (pass.h, site.h), what each call of a pass wrote (writes.h),
+// where two passes part (diff.h) and the JSON the page reads of them
+// (json.h). It uses the rasterizer (bgi/raster/) alone.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +74,9 @@ enum class Does : std::uint8_t {
     Draws,      // changes pixels of the active page
 };
 
+// Which colours of the drawing state a drawing call draws with.
+enum class Inks : std::uint8_t { None, Colour, ColourAndFill };
+
 // How a drawing call draws, onto either target of the rasterizer
 // (bgi/raster/target.h), from one generic lambda: the page's, which every
 // pass draws through, and the covering one, which asks what each call wrote.
@@ -95,6 +98,7 @@ struct CallEntry {
     int args;              // how many ints it takes (and the trace gives it)
     bool corners = false;  // then as many x y pairs as its first argument says
     Does does = Does::Nothing;
+    Inks inks = Inks::None;  // Draws: the colours it draws with
     void (*set)(CallState& s, const Call& c) = nullptr;  // PicksPage, SetsState: how
     Drawing draw = {};                                   // Draws: how
 };
@@ -124,15 +128,16 @@ inline constexpr CallEntry kCalls[] = {
          s.fill_pattern = c.a[0];
          s.fill_colour = c.a[1];
      }},
-    {.kind = Call::Line, .name = "line", .args = 4, .does = Does::Draws,
+    {.kind = Call::Line, .name = "line", .args = 4, .does = Does::Draws, .inks = Inks::Colour,
      .draw = [](auto& t, const Call& c, const int*, const CallState& s) {
          draw_line(t, c.a[0], c.a[1], c.a[2], c.a[3], line_rgb(s));
      }},
-    {.kind = Call::Rectangle, .name = "rectangle", .args = 4, .does = Does::Draws,
+    {.kind = Call::Rectangle, .name = "rectangle", .args = 4, .does = Does::Draws, .inks = Inks::Colour,
      .draw = [](auto& t, const Call& c, const int*, const CallState& s) {
          draw_rectangle(t, c.a[0], c.a[1], c.a[2], c.a[3], line_rgb(s));
      }},
     {.kind = Call::Polygon, .name = "fillpoly", .args = 1, .corners = true, .does = Does::Draws,
+     .inks = Inks::ColourAndFill,
      .draw = [](auto& t, const Call& c, const int* pool, const CallState& s) {
          const int n = c.corner_count;
          if (n < 1) return;
