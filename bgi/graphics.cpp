@@ -74,6 +74,8 @@ void carry_out(const Call& c, Site at, const int* corners = nullptr) {
 
 Page& drawn_page(int n) { return state.pages[n]; }
 
+void answer_arguments(int argc, char** argv, const char* about) { answer_command_line(argc, argv, about); }
+
 }  // namespace bgi
 
 using namespace bgi;

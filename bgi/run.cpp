@@ -13,7 +13,6 @@
 #include "bgi/files/png_writer.h"
 #include "bgi/files/text_lines.h"
 #include "bgi/files/trace.h"
-#include "bgi/graphics.h"
 
 namespace bgi {
 
@@ -61,7 +60,7 @@ std::string program_name() {
     return "bgi";
 }
 
-void answer_arguments(int argc, char** argv, const char* about) {
+void answer_command_line(int argc, char** argv, const char* about) {
     if (argc < 2) return;
     const std::string name = program_name(), word = argv[1];
     if (argc == 2 && (word == "--help" || word == "-h")) {

@@ -55,4 +55,8 @@ private:
 // The program's name, as its messages and its window's title give it.
 std::string program_name();
 
+// The program's command line (bgi::answer_arguments, graphics.h): --help
+// prints about and the variables, any other argument is refused.
+void answer_command_line(int argc, char** argv, const char* about);
+
 }  // namespace bgi
