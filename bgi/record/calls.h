@@ -3,10 +3,11 @@
 // kCalls is the one table of the BGI calls: each entry gives the call's
 // name, how many ints it takes, whether a list of corners follows them, what
 // it does (nothing that a page keeps, picks a page, sets the drawing state,
-// or draws), the colours it draws with, and how it does it. Everything that knows the calls reads this
-// table: the BGI calls' trace lines (bgi/graphics.cpp), the kept pass
-// (pass.h), what each call wrote (writes.h), the trace read back and its
-// tally (bgi/replay/), the fuzzers' seeds, and the site's rules.js
+// or draws), the colours it draws with, and how it does it. Everything that
+// knows the calls reads this table: the BGI calls' trace lines
+// (bgi/graphics.cpp), the kept pass (pass.h), what each call wrote
+// (writes.h), where two passes part (diff.h), the trace read back, its tally
+// and SDL's peer (bgi/replay/), the fuzzers' seeds, and the site's rules.js
 // (web/site_rules.mjs reads the entries' first lines). A new call is its
 // entry here, its BGI function in bgi/graphics.h, and its rasterizer.
 //
