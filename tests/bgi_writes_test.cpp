@@ -321,4 +321,18 @@ TEST(Writes, TheMarkTintsTheCallsPixelsAndOutlinesThem) {
     EXPECT_EQ(rows(0, 0, 8, 5)[2], "........");
 }
 
+// Each entry of the calls' table has the means of what it says it does: a
+// call that draws has its drawing and sets nothing, one that picks a page
+// or sets the state has its setting and draws nothing, the others neither.
+TEST(CallTable, EachEntryHasTheMeansOfWhatItDoes) {
+    for (const bgi::CallEntry& e : bgi::kCalls) {
+        SCOPED_TRACE(e.name);
+        const bool sets = e.does == bgi::Does::PicksPage || e.does == bgi::Does::SetsState;
+        EXPECT_EQ(e.set != nullptr, sets);
+        EXPECT_EQ(e.draw.onto_page != nullptr, e.does == bgi::Does::Draws);
+        EXPECT_EQ(e.draw.onto_cover != nullptr, e.does == bgi::Does::Draws);
+        EXPECT_EQ(e.inks != bgi::Inks::None, e.does == bgi::Does::Draws && e.kind != Call::Clear);
+    }
+}
+
 }  // namespace
