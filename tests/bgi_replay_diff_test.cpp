@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bgi/record/diff.h"
-#include "bgi/record/png_writer.h"
+#include "bgi/files/png_writer.h"
 #include "bgi/replay/recording.h"
 #include "tests/support/run.h"
 

@@ -23,7 +23,7 @@
 
 #include "bgi/backends/double_click.h"
 #include "bgi/raster/page.h"
-#include "bgi/record/script_reader.h"
+#include "bgi/backends/script_reader.h"
 #include "bgi/record/pass.h"
 
 // The program sleeps here until the page lets the next kbhit() call go on:

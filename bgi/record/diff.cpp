@@ -21,40 +21,38 @@ void put_words(const PassView& p, std::vector<Words>& out) {
             apply(c, nullptr, s, nullptr);  // state calls touch no page
             continue;
         }
-        Words w{Call{c.kind, {0, 0, 0, 0}}, nullptr, 0, 0, 0};
-        if (c.kind == Call::Line || c.kind == Call::Rectangle) {
-            std::copy(c.a, c.a + 4, w.call.a);
-            w.colour = s.colour;
-        } else if (c.kind == Call::Polygon) {
-            // Its count and how many corners it has; where they lie in the
-            // pool is no part of the call.
-            w.call.a[0] = c.a[0];
-            w.call.a[2] = c.a[2];
-            w.corners = p.corners + c.a[1];
-            w.colour = s.colour;
-            w.fill_pattern = s.fill_pattern;
-            w.fill_colour = s.fill_colour;
+        const CallEntry& e = entry(c.kind);
+        Words w{Call{c.kind}, nullptr, 0, 0, 0};
+        std::copy(c.a, c.a + e.args, w.call.a);
+        if (e.corners) {
+            // How many corners it has; where they lie in the pool is no
+            // part of the call.
+            w.call.corner_count = c.corner_count;
+            w.corners = p.corners + c.corners_at;
         }
+        if (e.inks != Inks::None) w.colour = s.colour;
+        if (e.inks == Inks::ColourAndFill) w.fill_pattern = s.fill_pattern, w.fill_colour = s.fill_colour;
         out.push_back(w);
     }
 }
 
 bool same_words(const Words& x, const Words& y) {
-    return x.call.kind == y.call.kind && std::equal(x.call.a, x.call.a + 4, y.call.a) && x.colour == y.colour &&
+    return x.call.kind == y.call.kind && std::equal(x.call.a, x.call.a + 4, y.call.a) &&
+           x.call.corner_count == y.call.corner_count && x.colour == y.colour &&
            x.fill_pattern == y.fill_pattern && x.fill_colour == y.fill_colour &&
-           (x.call.kind != Call::Polygon || std::equal(x.corners, x.corners + 2 * x.call.a[2], y.corners));
+           std::equal(x.corners, x.corners + 2 * x.call.corner_count, y.corners);
 }
 
 // A strict order of calls in words, in which same_words are equal: for a
 // sort, and a search in it.
 bool words_before(const Words& x, const Words& y) {
     const auto key = [](const Words& w) {
-        return std::tie(w.call.kind, w.call.a[0], w.call.a[1], w.call.a[2], w.call.a[3], w.colour, w.fill_pattern,
-                        w.fill_colour);
+        return std::tie(w.call.kind, w.call.a[0], w.call.a[1], w.call.a[2], w.call.a[3], w.call.corner_count, w.colour,
+                        w.fill_pattern, w.fill_colour);
     };
     if (key(x) != key(y)) return key(x) < key(y);
-    return x.call.kind == Call::Polygon &&
-           std::lexicographical_compare(x.corners, x.corners + 2 * x.call.a[2], y.corners, y.corners + 2 * y.call.a[2]);
+    return std::lexicographical_compare(x.corners, x.corners + 2 * x.call.corner_count, y.corners,
+                                        y.corners + 2 * y.call.corner_count);
 }
 
 // Into kept, the index of each of calls [from, to) of words that calls

@@ -47,13 +47,13 @@ struct CallDiff {
     // the same); 0 when the two lists are the same throughout.
     int first = 0;
 
-    // A drawing call in words: its kind and arguments (a fillpoly's count
-    // in a[0], the corners it has in a[2], the corners themselves in
-    // corners) and the colours in force that it draws with, 0 where it
+    // A drawing call in words: its kind and arguments (and for a call with
+    // corners how many it has, the corners themselves in corners) and the
+    // colours in force that it draws with (its entry's inks), 0 where it
     // draws with none.
     struct Words {
         Call call;
-        const int* corners;  // a fillpoly's, in its view's pool
+        const int* corners;  // a call's corners, in its view's pool
         int colour, fill_pattern, fill_colour;
     };
     std::vector<Words> a_words, b_words;  // call k of pass a at a_words[k - 1], of b at b_words[k - 1]

@@ -53,10 +53,10 @@
 #include <system_error>
 #include <vector>
 
+#include "bgi/files/outputs.h"
+#include "bgi/files/png_writer.h"
+#include "bgi/files/text_lines.h"
 #include "bgi/record/diff.h"
-#include "bgi/record/outputs.h"
-#include "bgi/record/png_writer.h"
-#include "bgi/record/text_lines.h"
 #include "bgi/replay/options.h"
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"
@@ -65,6 +65,9 @@
 namespace {
 
 using namespace bgi::replay;
+
+// The pages the trace's calls are replayed on.
+bgi::Page pages[bgi::kPageCount];
 
 // "1 clear", "2 clears".
 std::string counted(long long n, const char* one, const char* many) {
@@ -112,7 +115,7 @@ int write_pictures(const Recording& r, const std::string& trace, const std::stri
     State s;
     long long shown = 0;
     bool ok = true;
-    replay(r, 0, r.calls.size(), s, &bgi::page(0), [&](const bgi::Page& p) {
+    replay(r, 0, r.calls.size(), s, pages, [&](const bgi::Page& p) {
         if (!ok) return;
         std::string path = bgi::shot_path(dir, ++shown), error;
         if (!bgi::write_png(path, p, error)) {
@@ -133,12 +136,8 @@ std::string call_words(const Recording& r, const bgi::Call& c, bgi::Write::Part 
     auto put = [&words](const int* v, int n) {
         for (int j = 0; j < n; ++j) words += " " + std::to_string(v[j]);
     };
-    if (c.kind == bgi::Call::Polygon) {
-        put(c.a, 1);
-        put(r.corners.data() + c.a[1], 2 * c.a[2]);
-    } else {
-        put(c.a, bgi::kCallNames[c.kind].args);
-    }
+    put(c.a, bgi::entry(c.kind).args);
+    put(r.corners.data() + c.corners_at, 2 * c.corner_count);
     if (part == bgi::Write::Fill) words += " (its fill)";
     if (part == bgi::Write::Outline) words += " (its outline)";
     return words;
@@ -152,8 +151,8 @@ std::string hex(std::uint32_t rgb) {
 
 // A colour as the page names it: the palette's name, else its RGB.
 std::string colour_name(std::uint32_t rgb) {
-    for (int c = 0; c < 16; ++c)
-        if (bgi::kPalette[c] == rgb) return bgi::kColourNames[c];
+    for (const bgi::PaletteColour& c : bgi::kPalette)
+        if (c.rgb == rgb) return c.name;
     return "RGB " + std::to_string(rgb >> 16) + ", " + std::to_string(rgb >> 8 & 255) + ", " +
            std::to_string(rgb & 255);
 }
@@ -170,7 +169,6 @@ int pixel_history(const Recording& r, long long pass, int x, int y) {
     std::size_t begin, end;
     kept_part(r, static_cast<std::size_t>(pass), begin, end);
     State s;
-    bgi::Page* pages = &bgi::page(0);
     replay(r, 0, begin, s, pages, [](const bgi::Page&) {});
     const int drawn = drawing_page(r, begin, s);
     say_drawing_page(static_cast<std::size_t>(pass), drawn, shown_page(r, end, s), "the history is");
@@ -196,7 +194,6 @@ int pixel_history(const Recording& r, long long pass, int x, int y) {
 int write_overdraw(const Recording& r, const std::string& trace, const std::string& dir) {
     if (!prepare_folder({trace}, dir)) return 2;
     State s;
-    bgi::Page* pages = &bgi::page(0);
     static bgi::Page heat;
     std::size_t done = 0;  // the calls replayed so far
     for (std::size_t n = 1; n <= r.shows.size(); ++n) {
@@ -255,9 +252,10 @@ void say_parting(char mark, const Side& s, const std::vector<bgi::CallDiff::Word
     for (int seen = 0;; ++i)
         if (bgi::is_drawing(s.r.calls[i].kind) && ++seen == k) break;
     const bgi::CallDiff::Words& w = words[k - 1];
+    const bgi::Inks inks = bgi::entry(w.call.kind).inks;
     std::string colours;
-    if (w.call.kind != bgi::Call::Clear) colours = ", colour " + std::to_string(w.colour);
-    if (w.call.kind == bgi::Call::Polygon)
+    if (inks != bgi::Inks::None) colours = ", colour " + std::to_string(w.colour);
+    if (inks == bgi::Inks::ColourAndFill)
         colours += ", fill " + std::to_string(w.fill_pattern) + " " + std::to_string(w.fill_colour);
     std::printf("%c %d %lld %s%s\n", mark, k, s.r.lines[i], call_words(s.r, s.r.calls[i], bgi::Write::Whole).c_str(),
                 colours.c_str());
@@ -270,7 +268,7 @@ void say_parting(char mark, const Side& s, const std::vector<bgi::CallDiff::Word
 int diff_passes(const Side& a, const Side& b, const std::string& dir) {
     if (!dir.empty() && !prepare_folder({a.name, b.name}, dir)) return 2;
     // Each trace drawn on its own pages, up to its pass.
-    bgi::Page* a_pages = &bgi::page(0);
+    bgi::Page* a_pages = pages;
     static bgi::Page b_pages[bgi::kPageCount];
     State as, bs;
     replay(a.r, 0, a.begin, as, a_pages, [](const bgi::Page&) {});
@@ -312,6 +310,17 @@ int diff_passes(const Side& a, const Side& b, const std::string& dir) {
         say_leftovers(dir, 1);
     }
     return p.count == 0 ? 0 : 1;
+}
+
+// The drawing calls of a tally by their names, in the table's order, those
+// the pass makes none of left out: "clearviewport 1, line 4952, fillpoly 2450".
+std::string drawing_calls(const Tally& t) {
+    std::string words;
+    for (const bgi::CallEntry& e : bgi::kCalls) {
+        if (e.does != bgi::Does::Draws || t.counts[e.kind] == 0) continue;
+        words += (words.empty() ? "" : ", ") + std::string(e.name) + " " + std::to_string(t.counts[e.kind]);
+    }
+    return words.empty() ? "no drawing call" : words;
 }
 
 // "40 s", "12 min", "3.5 h".
@@ -362,7 +371,6 @@ private:
 int time_pass(const Recording& r, long long pass, long long repeat) {
     const std::size_t begin = pass == 1 ? 0 : r.shows[pass - 2] + 1;
     const std::size_t end = r.shows[pass - 1] + 1;
-    bgi::Page* pages = &bgi::page(0);
 
     // The state the pass starts from: every call before it, once.
     State start;
@@ -387,10 +395,7 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
         repeat, std::ref(progress));
     progress.finish();
     const long long f = m[0], o = m[1], q = m[2];
-    const Tally t = tally(r, begin, end);
-    std::printf("pass %lld of %zu: %s, %s, %s, %s\n", pass, r.shows.size(),
-                counted(t.lines, "line", "lines").c_str(), counted(t.rectangles, "rectangle", "rectangles").c_str(),
-                counted(t.polygons, "polygon", "polygons").c_str(), counted(t.clears, "clear", "clears").c_str());
+    std::printf("pass %lld of %zu: %s\n", pass, r.shows.size(), drawing_calls(tally(r, begin, end)).c_str());
     std::printf("median ns per pass over %s:\n", counted(repeat, "repetition", "repetitions").c_str());
     std::printf("  floor (clear only)  %10lld\n", f);
     std::printf("  ours                %10lld   ours/floor %6.2f\n", o, static_cast<double>(o) / f);

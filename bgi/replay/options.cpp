@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bgi/raster/page.h"
-#include "bgi/record/text_lines.h"
+#include "bgi/files/text_lines.h"
 
 namespace bgi::replay {
 
