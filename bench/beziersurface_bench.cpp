@@ -10,7 +10,7 @@
 namespace {
 
 void add(const std::string& name, const View& v) {
-    add_scene("bezier_surface/" + name, [v] { set_view(v); }, bezier_surface_scene);
+    add_scene("bezier_surface/" + name, [v] { set_view(v); }, SahneCiz);
 }
 
 }  // namespace

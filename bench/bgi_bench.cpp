@@ -16,6 +16,9 @@
 
 namespace {
 
+// The page the primitives draw on.
+bgi::Page canvas;
+
 std::vector<int> seeded_coords(int count, int lo, int hi) {
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> d(lo, hi);
@@ -26,8 +29,8 @@ std::vector<int> seeded_coords(int count, int lo, int hi) {
 
 void BM_ClearPage(benchmark::State& state) {
     for (auto _ : state) {
-        bgi::clear_page(bgi::page(1));
-        benchmark::DoNotOptimize(bgi::page(1).px[0][0]);
+        bgi::clear_page(canvas);
+        benchmark::DoNotOptimize(canvas.px[0][0]);
     }
 }
 BENCHMARK(BM_ClearPage);
@@ -60,7 +63,7 @@ void BM_ShortLines10000(benchmark::State& state) {
     auto offsets = seeded_coords(20000, -8, 8);
     for (auto _ : state)
         for (int i = 0; i < 10000; ++i)
-            bgi::draw_line(bgi::page(1), starts[2 * i], starts[2 * i + 1], starts[2 * i] + offsets[2 * i],
+            bgi::draw_line(canvas, starts[2 * i], starts[2 * i + 1], starts[2 * i] + offsets[2 * i],
                            starts[2 * i + 1] + offsets[2 * i + 1], 0xFFFFFF);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -70,7 +73,7 @@ void BM_LongLines1000(benchmark::State& state) {
     auto c = seeded_coords(4000, 0, 599);
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i)
-            bgi::draw_line(bgi::page(1), c[4 * i], c[4 * i + 1], c[4 * i + 2] + 200, c[4 * i + 3], 0xFFFFFF);
+            bgi::draw_line(canvas, c[4 * i], c[4 * i + 1], c[4 * i + 2] + 200, c[4 * i + 3], 0xFFFFFF);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_LongLines1000);
@@ -80,7 +83,7 @@ void BM_ClippedLines1000(benchmark::State& state) {
     auto c = seeded_coords(4000, -2000000000, 2000000000);
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i)
-            bgi::draw_line(bgi::page(1), c[4 * i], c[4 * i + 1], c[4 * i + 2], c[4 * i + 3], 0xFFFFFF);
+            bgi::draw_line(canvas, c[4 * i], c[4 * i + 1], c[4 * i + 2], c[4 * i + 3], 0xFFFFFF);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_ClippedLines1000);
@@ -94,7 +97,7 @@ void fill_copies(benchmark::State& state, const int (&shape)[2 * n]) {
         for (int i = 0; i < 2500; ++i) {
             int q[2 * n];
             for (int k = 0; k < 2 * n; ++k) q[k] = shape[k] + c[2 * i + k % 2];
-            bgi::fill_polygon(bgi::page(1), q, n, 0x00FF00);
+            bgi::fill_polygon(canvas, q, n, 0x00FF00);
         }
     state.SetItemsProcessed(state.iterations() * 2500);
 }
@@ -132,7 +135,7 @@ void BM_TorusQuads2450(benchmark::State& state) {
     const std::vector<int> q = torus_quads();
     const int count = static_cast<int>(q.size() / 8);
     for (auto _ : state)
-        for (int i = 0; i < count; ++i) bgi::fill_polygon(bgi::page(1), &q[8 * i], 4, 0x00FF00);
+        for (int i = 0; i < count; ++i) bgi::fill_polygon(canvas, &q[8 * i], 4, 0x00FF00);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_TorusQuads2450);
@@ -146,7 +149,7 @@ BENCHMARK(BM_SmallStars2500);
 
 void BM_LargeRectangle(benchmark::State& state) {
     int r[] = {400, 200, 700, 200, 700, 400, 400, 400};
-    for (auto _ : state) bgi::fill_polygon(bgi::page(1), r, 4, 0x00FF00);
+    for (auto _ : state) bgi::fill_polygon(canvas, r, 4, 0x00FF00);
 }
 BENCHMARK(BM_LargeRectangle);
 
@@ -158,13 +161,13 @@ void BM_LargeStar(benchmark::State& state) {
         s[2 * k] = static_cast<int>(400 + 380 * std::cos(a));
         s[2 * k + 1] = static_cast<int>(300 + 290 * std::sin(a));
     }
-    for (auto _ : state) bgi::fill_polygon(bgi::page(1), s, 16, 0x00FF00);
+    for (auto _ : state) bgi::fill_polygon(canvas, s, 16, 0x00FF00);
 }
 BENCHMARK(BM_LargeStar);
 
 void BM_LargeQuad(benchmark::State& state) {
     int q[] = {-100, 20, 700, -50, 900, 650, 30, 580};
-    for (auto _ : state) bgi::fill_polygon(bgi::page(1), q, 4, 0x00FF00);
+    for (auto _ : state) bgi::fill_polygon(canvas, q, 4, 0x00FF00);
 }
 BENCHMARK(BM_LargeQuad);
 
@@ -179,7 +182,7 @@ void fill_random(benchmark::State& state, int polygons, int corners) {
     for (std::size_t k = 0; k < c.size(); k += 2) c[k] = x(rng), c[k + 1] = y(rng);
     for (auto _ : state)
         for (int i = 0; i < polygons; ++i)
-            bgi::fill_polygon(bgi::page(1), &c[2 * static_cast<std::size_t>(i) * corners], corners, 0x00FF00);
+            bgi::fill_polygon(canvas, &c[2 * static_cast<std::size_t>(i) * corners], corners, 0x00FF00);
     state.SetItemsProcessed(state.iterations() * polygons * corners);
 }
 

@@ -7,13 +7,14 @@
 
 namespace {
 
-int quad[8] = {200, 200, 500, 250, 500, 450, 200, 500};
-int box[8] = {400, 200, 700, 200, 700, 400, 400, 400};
-int moved[8], front[8];
+int quad[8], box[8], moved[8], front[8];
 
 void add(const std::string& name, int ox, int oy) {
     add_scene(
-        "drag_overlap/" + name, [ox, oy] { x = ox, y = oy, surukle = false; },
+        "drag_overlap/" + name, [ox, oy] {
+            BaslangicSekilleri(quad, box);
+            x = ox, y = oy, surukle = false;
+        },
         [] { SahneCiz(quad, box, moved, front); });
 }
 

@@ -4,13 +4,19 @@
 // times the scale, the slider's worst redraw (the whole pass drawn again
 // from its found page) and its JSON; on the kept pass of the start view,
 // what asking what its calls wrote costs: one pixel's history, the overdraw
-// of every pixel, the pixels of one quad of the second fill pass.
+// of every pixel, the pixels of one quad of the second fill pass; and
+// where that pass and the same pass edited part: the calls aligned against
+// the pass itself, with every quad's fill colour changed, with white lines
+// made yellow (the edges and the menu's markers) and with every call's
+// colour changed (nothing in common but the clear), and the picture of the
+// pixels where two pages differ.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/surface_views.h"
 #include "bgi/graphics.h"
+#include "bgi/record/diff.h"
 #include "bgi/record/pass.h"
 #include "surface/surface_mesh.h"
 #include "surface/surface_render.h"
@@ -110,6 +116,51 @@ void BM_CallPixels(benchmark::State& st) {
     st.counters["pixels"] = static_cast<double>(c.count);
 }
 
+// The kept pass of the start view, its calls copied; edited, the colour of
+// every setfillstyle (each quad's fill), of every setcolor(WHITE), or of
+// every setfillstyle and setcolor.
+struct Edited {
+    bgi::KeptPass pass;
+    bgi::PassView view() const {
+        return bgi::PassView{pass.calls.data(), pass.calls.size(), pass.corners.data(), pass.start, &pass.found};
+    }
+};
+enum class Edit { None, QuadFills, WhiteLines, AllColours };
+const Edited& edited_pass(Edit edit) {
+    static Edited e;
+    keep_start_view();
+    e.pass = bgi::kept_pass();
+    for (bgi::Call& c : e.pass.calls) {
+        if ((edit == Edit::QuadFills || edit == Edit::AllColours) && c.kind == bgi::Call::FillStyle) c.a[1] ^= 1;
+        if (edit == Edit::WhiteLines && c.kind == bgi::Call::Colour && c.a[0] == WHITE) c.a[0] = YELLOW;
+        if (edit == Edit::AllColours && c.kind == bgi::Call::Colour) c.a[0] ^= 1;
+    }
+    return e;
+}
+
+void BM_AlignCalls(benchmark::State& st, Edit edit) {
+    const Edited& e = edited_pass(edit);
+    bgi::CallDiff d;
+    for (auto _ : st) {
+        bgi::align_calls(bgi::kept_view(), e.view(), d);
+        benchmark::DoNotOptimize(d.entries.data());
+    }
+    st.counters["drawing calls"] = static_cast<double>(d.a_words.size());
+    st.counters["changed"] = static_cast<double>(d.changed);
+    st.counters["same"] = static_cast<double>(d.same);
+}
+
+void BM_DifferencePicture(benchmark::State& st) {
+    static bgi::Page a, b, out;
+    a.px[300][400] = 0xFFFFFF;
+    bgi::PixelDiff d;
+    for (auto _ : st) {
+        d = bgi::difference_picture(a, b, out);
+        benchmark::DoNotOptimize(out.px[300][400]);
+    }
+    st.counters["pixels"] = static_cast<double>(d.count);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_SurfacePass, fill/plain, kFill, false)->Unit(benchmark::kMicrosecond);
@@ -121,4 +172,9 @@ BENCHMARK(BM_PassJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixelHistory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Overdraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallPixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AlignCalls, itself, Edit::None)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AlignCalls, quad_fills_edited, Edit::QuadFills)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AlignCalls, white_lines_yellow, Edit::WhiteLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AlignCalls, all_colours_edited, Edit::AllColours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DifferencePicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

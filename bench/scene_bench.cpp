@@ -19,7 +19,7 @@
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"
 #include "bgi/replay/turns.h"
-#include "bgi/record/trace.h"
+#include "bgi/files/trace.h"
 #include "bgi/record/writes.h"
 
 namespace {
@@ -192,7 +192,7 @@ void written_pixels(const std::set<std::string>& ran) {
                  bgi::replay::State state = start;
                  bgi::replay::replay(r, begin, end, state, pages, [](const bgi::Page&) {});
              },
-             [] { bgi::clear_page(bgi::page(1)); }},
+             [] { bgi::clear_page(pages[1]); }},
             kTurns);
         std::printf("%-36s %14lld %16.3f %16.3f\n", s.name.c_str(), writes,
                     writes > 0 ? static_cast<double>(m[0]) / writes : 0.0,

@@ -118,7 +118,7 @@ void draw_patch() {
     if (cizik) draw_edges();
 }
 
-void bezier_surface_scene() {
+void SahneCiz() {
     transform_patch();
     SecmeMenusu();
     draw_patch();

@@ -19,4 +19,4 @@ void transform_patch();
 // colour, and the 760 grid edges (while cizik).
 void draw_patch();
 // The whole scene of one pass: transform, menu strip, drawing.
-void bezier_surface_scene();
+void SahneCiz();

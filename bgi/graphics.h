@@ -21,25 +21,40 @@
 // Every call takes, last, the Site of the program code that made it
 // (bgi/record/site.h), defaulted to the place of the call: programs never pass it.
 // It changes nothing a call does; the kept pass (bgi/record/pass.h) holds it.
+// What each call is (its trace line, whether it draws, how) is its entry in
+// the calls' table, bgi/record/calls.h.
 //
-// The layer's folders, each using only those below it: bgi/backends/ (the
-// window, the page, the script), bgi/record/ (trace, script reader, kept
-// pass, PNG) and bgi/raster/ (pages, colours, lines, polygons); this header
-// and graphics.cpp, the BGI calls, stand on them all.
+// The layer's folders, each using only those below it (and saying so at
+// the top of its main header):
+//   bgi/graphics.h, graphics.cpp  the BGI calls; run.h, the run's start-up and end
+//   bgi/backends/  input and shown pages: the window, the page's canvas, the
+//                  script (backend.h), and the messages they deliver (messages.h)
+//   bgi/files/     the run's files: the trace, pictures, outputs against inputs,
+//                  signals, the readers' line rules (trace.h)
+//   bgi/record/    the calls as data: their table, the kept pass, what each call
+//                  wrote (calls.h)
+//   bgi/raster/    pages, colours, lines and polygons (raster.h)
+// and bgi/replay/, the bgi-replay tool (recording.h), on top of them all.
 #pragma once
 
 #include "bgi/raster/colour.h"
-#include "bgi/record/messages.h"
+#include "bgi/backends/messages.h"
 #include "bgi/record/site.h"
 
 using MouseHandler = void (*)(int x, int y);
 
 namespace bgi {
+struct Page;
+
 // The program's command line, before anything else: --help (or -h) prints
 // about (what the program does, its mouse and keys) and the variables the
 // layer reads, and ends the program with status 0, no window opened; any
 // other argument ends it with status 2 and one line saying so.
 void answer_arguments(int argc, char** argv, const char* about);
+
+// Page n (0-3) as the calls have drawn it, for the tests to look at and to
+// set; the programs never touch a page but through the calls.
+Page& drawn_page(int n);
 }  // namespace bgi
 
 // Opens the window (or starts the scripted run). Exits with status 2 when

@@ -15,7 +15,7 @@ void reset() {
 
 const fuzz::Program& fuzz::program() {
     static const Program p{"bezier_surface", click_handler, move_handler, up_handler,
-                           bezier_surface_scene, reset};
+                           SahneCiz, reset};
     return p;
 }
 

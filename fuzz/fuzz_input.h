@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/record/script_reader.h"
+#include "bgi/backends/script_reader.h"
 #include "programs.h"
 
 namespace fuzz {

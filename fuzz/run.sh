@@ -2,7 +2,8 @@
 # run.sh SOURCE BUILD SECONDS [NAME...] - configures and builds the fuzzers
 # with clang++ in BUILD, then runs each one named (all of them unless some
 # are: the programs of programs.json, script, trace) for SECONDS, seeded
-# from its program's demo script (the trace reader: a trace of every call)
+# from its program's demo script (the trace reader: a trace of every call,
+# and a dictionary of the calls, both from the calls' table)
 # and the regression cases in tests/fuzz_cases/. A crash, a sanitizer
 # report, a leak or a pass past the time bound stops with the failing input
 # saved under BUILD/findings; copy it into tests/fuzz_cases/<name>/.
@@ -30,11 +31,8 @@ for name in $names; do
     case $name in
         script) for s in $(echo "$demos" | cut -d' ' -f2); do cp "$src/$s" "$corpus/"; done ;;
         trace)
-            printf '%s\n' "initwindow 800 600" "registermousehandler 513" "event 513 10 20" "kbhit 0" \
-                "setactivepage 1" "clearviewport" "setcolor 15" "setfillstyle 1 67109119" \
-                "line 300 590 300 10" "rectangle 298 498 302 502" "fillpoly 4 489 286 502 285 502 314 489 313" \
-                "setvisualpage 1" >"$corpus/every_call"
-            dict=-dict="$src/fuzz/trace.dict" ;;
+            "$build/bin/fuzz_seed" --trace "$build/trace.dict" "$corpus/every_call"
+            dict=-dict="$build/trace.dict" ;;
         *) "$build/bin/fuzz_seed" "$src/$(echo "$demos" | sed -n "s/^$name //p")" "$corpus/demo" ;;
     esac
     log="$build/findings/$name.log"

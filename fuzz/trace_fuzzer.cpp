@@ -3,8 +3,10 @@
 // "f:LINE: ..." error naming a line of the text. A crash, a sanitizer
 // report or a recording that points past its corners aborts, and so does
 // a history of a pixel of the last pass longer or shorter than the
-// overdraw's count of the calls that wrote it. Its
-// dictionary (trace.dict) holds the calls and the numbers at their bounds.
+// overdraw's count of the calls that wrote it, or an alignment of the first
+// pass with the last that leaves out a call or takes them out of order. Its
+// dictionary (the calls and the numbers at their bounds) and its seed come
+// from the calls' table (fuzz_seed --trace).
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "bgi/record/diff.h"
 #include "bgi/replay/recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,23 +43,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const bgi::replay::Call& c : r.calls) {
-        if (c.kind != bgi::replay::Call::Polygon) continue;
-        if (c.a[2] < 0 || c.a[1] < 0 || static_cast<long long>(c.a[1]) + 2LL * c.a[2] > static_cast<long long>(r.corners.size()))
-            fail("a polygon's corners past the recording's");
+        if (c.corner_count < 0 || c.corners_at < 0 ||
+            static_cast<long long>(c.corners_at) + 2LL * c.corner_count > static_cast<long long>(r.corners.size()))
+            fail("a call's corners past the recording's");
     }
     if (r.lines.size() != r.calls.size()) fail("a call without its trace line");
+    static bgi::Page pages[bgi::kPageCount];
     bgi::replay::State state;
     std::size_t begin = r.calls.size(), end = begin;
     if (!r.shows.empty()) bgi::replay::kept_part(r, r.shows.size(), begin, end);
-    bgi::replay::replay(r, 0, begin, state, &bgi::page(0), [](const bgi::Page&) {});
+    bgi::replay::replay(r, 0, begin, state, pages, [](const bgi::Page&) {});
     if (!r.shows.empty()) {
-        const bgi::PassView view = bgi::replay::pass_view(r, begin, end, state, &bgi::page(0));
+        const bgi::PassView view = bgi::replay::pass_view(r, begin, end, state, pages);
         const int x = static_cast<int>(size % bgi::kWidth), y = static_cast<int>(size / 7 % bgi::kHeight);
         static bgi::PixelHistory h;
         if (!bgi::pixel_history(view, x, y, h)) fail("a pixel of the page refused");
         if (bgi::overdraw(view).counts[std::size_t(y) * bgi::kWidth + x] != h.writes.size())
             fail("a history of another length than the pixel's overdraw");
+
+        // The first pass, from the trace's first call, against the last, as
+        // a page compares two passes: each call of both has one entry, in
+        // order, and same entries pair calls of one kind.
+        const bgi::PassView first{r.calls.data(), r.shows[0], r.corners.data(), bgi::CallState{}, view.found};
+        static bgi::CallDiff d;
+        bgi::align_calls(first, view, d);
+        int next_a = 1, next_b = 1;
+        for (const bgi::DiffEntry& e : d.entries) {
+            if ((e.a && e.a != next_a++) || (e.b && e.b != next_b++)) fail("an alignment out of the passes' order");
+            if (e.change == bgi::DiffEntry::Same && d.a_words[e.a - 1].call.kind != d.b_words[e.b - 1].call.kind)
+                fail("calls of two kinds aligned as the same");
+        }
+        if (next_a - 1 != bgi::drawing_count(first) || next_b - 1 != bgi::drawing_count(view))
+            fail("a call of a pass without its entry");
     }
-    bgi::replay::replay(r, begin, r.calls.size(), state, &bgi::page(0), [](const bgi::Page&) {});
+    bgi::replay::replay(r, begin, r.calls.size(), state, pages, [](const bgi::Page&) {});
     return 0;
 }

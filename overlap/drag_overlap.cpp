@@ -10,8 +10,8 @@ constexpr const char* kAbout =
 
 int main(int argc, char** argv) {
     bgi::answer_arguments(argc, argv, kAbout);
-    int quad[8] = {200, 200, 500, 250, 500, 450, 200, 500};
-    int box[8] = {400, 200, 700, 200, 700, 400, 400, 400};
+    int quad[8], box[8];
+    BaslangicSekilleri(quad, box);
     int moved[8] = {};
     int front[8] = {};
     return run_frame(click_handler, move_handler, up_handler,

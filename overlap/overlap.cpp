@@ -9,6 +9,15 @@ int refx, refy;
 int farkx, farky;
 int tx, ty;
 
+void BaslangicSekilleri(int* quad, int* box) {
+    const int start_quad[8] = {200, 200, 500, 250, 500, 450, 200, 500};
+    const int start_box[8] = {400, 200, 700, 200, 700, 400, 400, 400};
+    for (int i = 0; i < 8; ++i) {
+        quad[i] = start_quad[i];
+        box[i] = start_box[i];
+    }
+}
+
 void click_handler(int mx, int my) {
     surukle = true;
     farkx = farky = 0;

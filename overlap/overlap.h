@@ -20,6 +20,11 @@ void move_handler(int mx, int my);
 // is not used.
 void up_handler(int mx, int my);
 
+// Sets quad and box to the shapes of the start: the fixed quadrilateral
+// (200, 200), (500, 250), (500, 450), (200, 500) and the rectangle at offset
+// (0, 0), (400, 200)-(700, 400).
+void BaslangicSekilleri(int* quad, int* box);
+
 // Fills moved with box shifted by the offset, and front with the part of
 // moved right of x = 350 (all x set to 0 once nothing is left there).
 void Hesapla(int* box, int* moved, int* front);

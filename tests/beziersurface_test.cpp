@@ -347,7 +347,7 @@ TEST(BezierSurfaceProgram, WhiteIsSetEvenWithEdgesOff) {
 TEST_F(Patch, PassCallsComeFromTheLinesThatMakeThem) {
     using bgi::Call;
     boya = true;
-    const bgi::KeptPass& p = keep_one_pass(bezier_surface_scene);
+    const bgi::KeptPass& p = keep_one_pass(SahneCiz);
     boya = false;
     const char* viewer = "beziersurface/viewer.cpp";
     expect_sites(p, {

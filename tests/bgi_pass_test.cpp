@@ -15,7 +15,7 @@
 #include "bgi/graphics.h"
 #include "bgi/raster/page.h"
 #include "bgi/record/pass.h"
-#include "bgi/record/trace.h"
+#include "bgi/files/trace.h"
 #include "bgi/replay/recording.h"
 #include "common/drawing.h"
 #include "common/surface_controls.h"
@@ -98,11 +98,11 @@ void first_pass() {
 TEST(KeptPass, EachPrefixEqualsThePassCutThereDrawnLive) {
     bgi::keep_passes(true);
     first_pass();
-    const Page before = bgi::page(1);
+    const Page before = bgi::drawn_page(1);
     setactivepage(1);
     small_pass(-1);
     setvisualpage(1);
-    const Page shown = bgi::page(1);
+    const Page shown = bgi::drawn_page(1);
     ASSERT_EQ(bgi::kept_drawing_count(), kSmallPassDrawings);
 
     static Page step, live;
@@ -110,13 +110,13 @@ TEST(KeptPass, EachPrefixEqualsThePassCutThereDrawnLive) {
         SCOPED_TRACE(k);
         // The same start: the page as found, yellow lines, solid blue fill.
         bgi::keep_passes(false);
-        bgi::page(2) = before;
+        bgi::drawn_page(2) = before;
         setcolor(YELLOW);
         Renk(BLUE);
         setcolor(YELLOW);
         setactivepage(2);
         small_pass(k);
-        live = bgi::page(2);
+        live = bgi::drawn_page(2);
         bgi::keep_passes(true);
         bgi::draw_kept_prefix(k, step);
         EXPECT_EQ(difference(live, step), "");
@@ -142,7 +142,8 @@ void play(const bgi::replay::Recording& r) {
             case Call::FillStyle: setfillstyle(a[0], a[1]); break;
             case Call::Line: line(a[0], a[1], a[2], a[3]); break;
             case Call::Rectangle: rectangle(a[0], a[1], a[2], a[3]); break;
-            case Call::Polygon: fillpoly(a[2], const_cast<int*>(r.corners.data()) + a[1]); break;
+            case Call::Polygon: fillpoly(c.corner_count, const_cast<int*>(r.corners.data()) + c.corners_at); break;
+            default: break;  // a recording holds no other calls
         }
     }
 }
@@ -157,7 +158,7 @@ TEST(KeptPass, APassWithNoDrawingCallIsThePageItFound) {
     ASSERT_TRUE(bgi::replay::read_trace(in, "t", r, error)) << error;
     bgi::keep_passes(true);
     first_pass();
-    const Page found = bgi::page(1);
+    const Page found = bgi::drawn_page(1);
     play(r);
     ASSERT_EQ(bgi::kept_pass().calls.size(), 3u);
     ASSERT_EQ(bgi::kept_drawing_count(), 0);
@@ -259,11 +260,11 @@ TEST(KeptPass, SurfaceViewPrefixesEqualItsTraceCut) {
     setactivepage(0);
     clearviewport();
     setvisualpage(0);
-    const Page found = bgi::page(1);
+    const Page found = bgi::drawn_page(1);
     keep_one_pass([&] { SahneCiz(mesh); });
     boya = false;
     bgi::trace().flush();
-    const Page shown = bgi::page(1);
+    const Page shown = bgi::drawn_page(1);
 
     bgi::replay::Recording r;
     std::string error;

@@ -20,8 +20,8 @@ using bgi::Page;
 constexpr std::uint32_t kInk = 0xFFFFFF;
 
 Page& fresh(int n = 0) {
-    bgi::clear_page(bgi::page(n));
-    return bgi::page(n);
+    bgi::clear_page(bgi::drawn_page(n));
+    return bgi::drawn_page(n);
 }
 
 // The top-left w x h pixels as text: '#' for kInk, 'o' for 0x00FF00, '.' for black.
@@ -258,15 +258,15 @@ TEST(Calls, PagesAreIndependentAndBadPagesIgnored) {
     line(0, 1, 9, 1);
     setactivepage(-1);
     line(0, 2, 9, 2);
-    EXPECT_EQ(count_ink(bgi::page(2)), 30);
-    EXPECT_EQ(count_ink(bgi::page(0)) + count_ink(bgi::page(1)) + count_ink(bgi::page(3)), 0);
+    EXPECT_EQ(count_ink(bgi::drawn_page(2)), 30);
+    EXPECT_EQ(count_ink(bgi::drawn_page(0)) + count_ink(bgi::drawn_page(1)) + count_ink(bgi::drawn_page(3)), 0);
     setactivepage(3);
     clearviewport();
     setactivepage(2);
-    EXPECT_EQ(count_ink(bgi::page(2)), 30);
+    EXPECT_EQ(count_ink(bgi::drawn_page(2)), 30);
     clearviewport();
     setvisualpage(2);
-    EXPECT_EQ(count_ink(bgi::page(2)), 0);
+    EXPECT_EQ(count_ink(bgi::drawn_page(2)), 0);
 }
 
 // What any call draws after a clear, and what the show shows, is drawn on
@@ -285,17 +285,17 @@ TEST(Calls, ClearedPageDrawsAndShowsAsClearedAtOnce) {
     fillpoly(4, off);   // cut by the page's edge
     line(2, 20, 4, 22);
     std::vector<std::string> want = {"........", ".######.", ".#oooo#.", ".#oooo#.", ".######.", "........"};
-    EXPECT_EQ(ascii(bgi::page(1), 8, 6), want);
-    EXPECT_EQ(ascii(bgi::page(1), 8, 4, 0, 9), (std::vector<std::string>{"........", "####....", "ooo#....", "####...."}));
-    EXPECT_EQ(count_ink(bgi::page(1)), 16 + 9 + 3);  // outlines and the line
-    EXPECT_EQ(count_ink(bgi::page(1), 0x00FF00), 8 + 3);
+    EXPECT_EQ(ascii(bgi::drawn_page(1), 8, 6), want);
+    EXPECT_EQ(ascii(bgi::drawn_page(1), 8, 4, 0, 9), (std::vector<std::string>{"........", "####....", "ooo#....", "####...."}));
+    EXPECT_EQ(count_ink(bgi::drawn_page(1)), 16 + 9 + 3);  // outlines and the line
+    EXPECT_EQ(count_ink(bgi::drawn_page(1), 0x00FF00), 8 + 3);
 
     // Nothing but the fill drawn after the clear, then shown.
     clearviewport();
     fillpoly(4, quad);
     setvisualpage(1);
-    EXPECT_EQ(ascii(bgi::page(1), 8, 6), want);
-    EXPECT_EQ(count_ink(bgi::page(1)) + count_ink(bgi::page(1), 0x00FF00), 16 + 8);
+    EXPECT_EQ(ascii(bgi::drawn_page(1), 8, 6), want);
+    EXPECT_EQ(count_ink(bgi::drawn_page(1)) + count_ink(bgi::drawn_page(1), 0x00FF00), 16 + 8);
     setvisualpage(0);
 }
 
@@ -307,24 +307,24 @@ TEST(Calls, FillpolyFillsThenOutlines) {
     int pts[] = {1, 1, 6, 1, 6, 4, 1, 4};
     fillpoly(4, pts);
     std::vector<std::string> want = {"........", ".######.", ".#oooo#.", ".#oooo#.", ".######.", "........"};
-    EXPECT_EQ(ascii(bgi::page(0), 8, 6), want);
+    EXPECT_EQ(ascii(bgi::drawn_page(0), 8, 6), want);
 
     // Empty fill blackens the interior; the outline stays.
     setfillstyle(EMPTY_FILL, GREEN);
     int inner[] = {0, 0, 7, 0, 7, 5, 0, 5};
     setcolor(BLACK);
     fillpoly(4, inner);
-    EXPECT_EQ(count_ink(bgi::page(0), 0x00FF00), 0);
+    EXPECT_EQ(count_ink(bgi::drawn_page(0), 0x00FF00), 0);
 
     // Degenerate calls draw nothing and do not crash.
     fresh(0);
     fillpoly(0, pts);
     fillpoly(-3, pts);
     fillpoly(4, nullptr);
-    EXPECT_EQ(count_ink(bgi::page(0)), 0);
+    EXPECT_EQ(count_ink(bgi::drawn_page(0)), 0);
     setcolor(WHITE);
     fillpoly(1, pts);
-    EXPECT_EQ(count_ink(bgi::page(0)), 1);
+    EXPECT_EQ(count_ink(bgi::drawn_page(0)), 1);
 }
 
 }  // namespace

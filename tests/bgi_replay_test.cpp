@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "bgi/record/png_writer.h"
+#include "bgi/files/png_writer.h"
 #include "bgi/raster/colour.h"
 #include "tests/support/run.h"
 
@@ -67,7 +67,7 @@ TEST(Replay, TimesOnePassBesideTheFloorAndSdlWithOptionsInAnyOrder) {
         ASSERT_EQ(o.status, 0) << o.err;
         // Fill on: 50 x 49 quads, the 4 952 tube edges with the 2 axes, the
         // six menu boxes and the mode, fill and edge markers.
-        EXPECT_NE(o.out.find("pass 2 of 3: 4952 lines, 9 rectangles, 2450 polygons, 1 clear\n"), std::string::npos)
+        EXPECT_NE(o.out.find("pass 2 of 3: clearviewport 1, line 4952, rectangle 9, fillpoly 2450\n"), std::string::npos)
             << o.out;
         EXPECT_NE(o.out.find("over 3 repetitions:"), std::string::npos) << o.out;
         for (const char* row : {"floor (clear only)", "ours/floor", "SDL/ours"})
@@ -170,7 +170,7 @@ TEST(Replay, ReportsOneOfEachInTheSingular) {
                                    "fillpoly 3 1 1 5 5\nsetvisualpage 1\n";
     const RunResult timed = replay(dir + "/one --time 1 --repeat 1");
     ASSERT_EQ(timed.status, 0) << timed.err;
-    EXPECT_NE(timed.out.find("pass 1 of 1: 1 line, 1 rectangle, 1 polygon, 1 clear\n"), std::string::npos)
+    EXPECT_NE(timed.out.find("pass 1 of 1: clearviewport 1, line 1, rectangle 1, fillpoly 1\n"), std::string::npos)
         << timed.out;
     EXPECT_NE(timed.out.find("over 1 repetition:"), std::string::npos) << timed.out;
     EXPECT_EQ(timed.err, "bgi-replay: 1 polygon was traced with only its first corners\n");
@@ -209,8 +209,8 @@ TEST(Replay, EachUsageErrorSaysWhatIsWrongBeforeTheUsage) {
         {good + " " + dir + "/other --png " + out, "one trace file only, not both '" + good + "' and '" + dir + "/other'"},
         {"--time 1", "no trace file given"},
         {good + " --png " + out + " --time 1", "--png and --time do not go together"},
-        {good, "nothing to do: give --png DIR, --time PASS, --pixel X,Y or --overdraw DIR"},
-        {good + " --png " + out + " --pass 1", "--pass goes with --pixel only"},
+        {good, "nothing to do: give --png DIR, --time PASS, --pixel X,Y, --overdraw DIR or --diff TRACE"},
+        {good + " --png " + out + " --pass 1", "--pass goes with --pixel or --diff only"},
         {good + " --pixel 1,2 --overdraw " + out, "--pixel and --overdraw do not go together"},
         {good + " --overdraw", "--overdraw needs a folder"},
         {good + " --time 1 --repeat 0", "--repeat takes a count from 1 to 1000000, not '0'"},
@@ -425,7 +425,7 @@ TEST(Replay, HugeCountsCrlfAndIndentedLinesDrawWhatTheySay) {
     }
 }
 
-#ifndef ROBUST_SANITIZED
+#ifndef BGI_SANITIZED
 // The memory used up while reading (an endless trace under a limit) is an
 // error naming the file, not a success with what was read. The sanitizers
 // reserve more address space than any such limit allows.

@@ -12,7 +12,7 @@
 #include "bgi/graphics.h"
 #include "bgi/raster/page.h"
 #include "bgi/record/pass.h"
-#include "bgi/record/trace.h"
+#include "bgi/files/trace.h"
 #include "bgi/record/writes.h"
 #include "bgi/replay/recording.h"
 #include "tests/support/run.h"
@@ -219,12 +219,12 @@ TEST(Writes, EachCallCountsAPixelOnceAndFillpolyIsOneWrite) {
     found.px[0][0] = 0x123456;
     const int corners[] = {10, 10, 20, 10, 20, 20, 10, 20};
     const Call calls[] = {
-        {Call::ActivePage, {0, 0, 0, 0}},
+        {Call::ActivePage, {0}},
         {Call::Line, {0, 0, 9, 0}},          // 10 pixels, over the found one at (0, 0)
         {Call::Rectangle, {0, 0, 4, 4}},     // 16: its corners shared by two sides
-        {Call::Colour, {GREEN, 0, 0, 0}},
-        {Call::FillStyle, {SOLID_FILL, GREEN, 0, 0}},
-        {Call::Polygon, {4, 0, 4, 0}},       // 11 x 11: the fill's 10 x 10 and its outline round it
+        {Call::Colour, {GREEN}},
+        {Call::FillStyle, {SOLID_FILL, GREEN}},
+        {Call::Polygon, {4}, 0, 4},          // 11 x 11: the fill's 10 x 10 and its outline round it
         {Call::Line, {-50, -50, -10, -10}},  // off the page: nothing
     };
     const bgi::PassView view{calls, std::size(calls), corners, bgi::CallState{}, &found};
@@ -278,6 +278,61 @@ TEST(Writes, EachCallCountsAPixelOnceAndFillpolyIsOneWrite) {
     EXPECT_EQ(json,
               "{\"x\":10,\"y\":15,\"found\":\"#000000\",\"writes\":[{\"call\":3,\"before\":\"#000000\","
               "\"after\":\"#00ff00\",\"part\":\"outline\"}]}");
+}
+
+// The mark of one call: its pixels tinted, the unwritten pixels of the eight
+// around them the outline, the rest clear; a call at the page's left edge
+// marks nothing at the end of the row above or below it (no wrap).
+TEST(Writes, TheMarkTintsTheCallsPixelsAndOutlinesThem) {
+    static Page found;
+    bgi::clear_page(found);
+    const Call calls[] = {
+        {Call::Line, {2, 2, 5, 2}},
+        {Call::Line, {0, 6, 0, 7}},
+    };
+    const bgi::PassView view{calls, std::size(calls), nullptr, bgi::CallState{}, &found};
+    static std::vector<std::uint32_t> mark(std::size_t(bgi::kWidth) * bgi::kHeight);
+    auto rows = [&](int x0, int y0, int w, int h) {
+        std::vector<std::string> out;
+        for (int y = y0; y < y0 + h; ++y) {
+            std::string row;
+            for (int x = x0; x < x0 + w; ++x) {
+                const std::uint32_t word = mark[std::size_t(y) * bgi::kWidth + x];
+                row += word == bgi::kMarkTint ? '#' : word == bgi::kMarkOutline ? 'o' : word == 0 ? '.' : '?';
+            }
+            out.push_back(row);
+        }
+        return out;
+    };
+
+    bgi::mark_picture(bgi::call_pixels(view, 1), mark.data());
+    EXPECT_EQ(rows(0, 0, 8, 5), (std::vector<std::string>{
+                                    "........",
+                                    ".oooooo.",
+                                    ".o####o.",
+                                    ".oooooo.",
+                                    "........",
+                                }));
+    EXPECT_EQ(rows(0, 5, 3, 4), (std::vector<std::string>{"...", "...", "...", "..."}));
+
+    bgi::mark_picture(bgi::call_pixels(view, 2), mark.data());
+    EXPECT_EQ(rows(0, 5, 3, 4), (std::vector<std::string>{"oo.", "#o.", "#o.", "oo."}));
+    EXPECT_EQ(rows(bgi::kWidth - 3, 4, 3, 6), (std::vector<std::string>{"...", "...", "...", "...", "...", "..."}));
+    EXPECT_EQ(rows(0, 0, 8, 5)[2], "........");
+}
+
+// Each entry of the calls' table has the means of what it says it does: a
+// call that draws has its drawing and sets nothing, one that picks a page
+// or sets the state has its setting and draws nothing, the others neither.
+TEST(CallTable, EachEntryHasTheMeansOfWhatItDoes) {
+    for (const bgi::CallEntry& e : bgi::kCalls) {
+        SCOPED_TRACE(e.name);
+        const bool sets = e.does == bgi::Does::PicksPage || e.does == bgi::Does::SetsState;
+        EXPECT_EQ(e.set != nullptr, sets);
+        EXPECT_EQ(e.draw.onto_page != nullptr, e.does == bgi::Does::Draws);
+        EXPECT_EQ(e.draw.onto_cover != nullptr, e.does == bgi::Does::Draws);
+        EXPECT_EQ(e.inks != bgi::Inks::None, e.does == bgi::Does::Draws && e.kind != Call::Clear);
+    }
 }
 
 }  // namespace

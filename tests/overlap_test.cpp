@@ -101,9 +101,8 @@ TEST(DragSums, StopAtTheIntRange) {
 // RENK, which goes through Renk and still names RENK.
 TEST(DragOverlapSites, TheThreeFillsAndTheirColours) {
     using bgi::Call;
-    int quad[8] = {200, 200, 500, 250, 500, 450, 200, 500};
-    int box[8] = {400, 200, 700, 200, 700, 400, 400, 400};
-    int moved[8] = {}, front[8] = {};
+    int quad[8], box[8], moved[8] = {}, front[8] = {};
+    BaslangicSekilleri(quad, box);
     const bgi::KeptPass& p = keep_one_pass([&] { SahneCiz(quad, box, moved, front); });
     const char* scene = "overlap/overlap.cpp";
     const char* head = "void SahneCiz(";

@@ -17,9 +17,12 @@ namespace {
 
 using bgi::Page;
 
+// Two pages to draw on and compare.
+Page pages[2];
+
 Page& fresh(int n) {
-    bgi::clear_page(bgi::page(n));
-    return bgi::page(n);
+    bgi::clear_page(pages[n]);
+    return pages[n];
 }
 
 // The fill rule itself, pixel by pixel in 128-bit integers: the centre
@@ -125,16 +128,16 @@ TEST(RasterPaths, FillsFollowTheRulePixelByPixel) {
             // Both pages keep what was drawn before: each trial compares the
             // rows it may touch, each table the whole page.
             const std::uint32_t rgb = static_cast<std::uint32_t>(ink(rng));
-            bgi::fill_polygon(bgi::page(0), pts.data(), n, rgb);
-            expected_fill(bgi::page(1), pts, rgb);
+            bgi::fill_polygon(pages[0], pts.data(), n, rgb);
+            expected_fill(pages[1], pts, rgb);
             int top = pts[1], bottom = pts[1];
             for (int i = 1; i < n; ++i) top = std::min(top, pts[2 * i + 1]), bottom = std::max(bottom, pts[2 * i + 1]);
             top = std::clamp(top, 0, bgi::kHeight), bottom = std::clamp(bottom, 0, bgi::kHeight);
-            const size_t row_bytes = sizeof bgi::page(0).px[0];
-            ASSERT_EQ(std::memcmp(bgi::page(0).px[top], bgi::page(1).px[top], row_bytes * (bottom - top)), 0)
+            const size_t row_bytes = sizeof pages[0].px[0];
+            ASSERT_EQ(std::memcmp(pages[0].px[top], pages[1].px[top], row_bytes * (bottom - top)), 0)
                 << t.name << ", trial " << trial << ", " << n << " corners";
         }
-        ASSERT_EQ(std::memcmp(&bgi::page(0), &bgi::page(1), sizeof(Page)), 0) << t.name;
+        ASSERT_EQ(std::memcmp(&pages[0], &pages[1], sizeof(Page)), 0) << t.name;
     }
 }
 
@@ -162,7 +165,7 @@ TEST(RasterPaths, OnPageLinesFollowTheExactFormula) {
         int y1 = trial % 2 ? y(rng) : std::clamp(y0 + near(rng), 0, 599);
         bgi::draw_line(fresh(0), x0, y0, x1, y1, 0xFFFFFF);
         expected_line(fresh(1), x0, y0, x1, y1);
-        ASSERT_EQ(std::memcmp(&bgi::page(0), &bgi::page(1), sizeof(Page)), 0)
+        ASSERT_EQ(std::memcmp(&pages[0], &pages[1], sizeof(Page)), 0)
             << x0 << "," << y0 << " - " << x1 << "," << y1;
     }
 }

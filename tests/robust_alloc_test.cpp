@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "tests/robust_support.h"
+#include "tests/support/robust.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::map<long long, long long> read_counts(const std::string& path) {
 }
 
 TEST(RobustAlloc, NoPassAfterTheFirstAllocates) {
-#ifdef ROBUST_SANITIZED
+#ifdef BGI_SANITIZED
     GTEST_SKIP() << "the sanitizers replace the allocator; counted in the plain build only";
 #endif
     for (const robust::Program& p : robust::programs()) {

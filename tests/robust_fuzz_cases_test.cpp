@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "tests/robust_support.h"
+#include "tests/support/robust.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST(RobustFuzzCases, SeedsCarryTheDemoScriptsMouseMessages) {
 }
 
 TEST(RobustFuzzCases, EveryFoundInputRunsToItsEnd) {
-    const std::filesystem::path root = std::string(ROBUST_SOURCE_DIR) + "/tests/fuzz_cases";
+    const std::filesystem::path root = std::string(BGI_SOURCE_DIR) + "/tests/fuzz_cases";
     int cases = 0;
     for (const robust::Program& p : robust::programs()) {
         const auto dir = root / p.name;

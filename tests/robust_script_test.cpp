@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bgi/backends/script_backend.h"
-#include "bgi/record/text_lines.h"
-#include "tests/robust_support.h"
+#include "bgi/files/text_lines.h"
+#include "tests/support/robust.h"
 #include "tests/support/run.h"
 
 // The bytes the process asks for, counted.
@@ -194,7 +194,7 @@ TEST(RobustScript, TheSameLineBoundInMemoryAndFromAFile) {
     }
 }
 
-#ifndef ROBUST_SANITIZED
+#ifndef BGI_SANITIZED
 // A script of two million lines, from a file or a pipe, plays in the memory
 // of a short one: under a limit of 100 MB, which the commands held whole
 // took twice over. The sanitizers reserve more than any such limit allows.

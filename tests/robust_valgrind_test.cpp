@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/robust_support.h"
+#include "tests/support/robust.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -20,7 +20,7 @@ std::string slurp(const std::string& path) {
 }
 
 TEST(RobustValgrind, DemoScriptsRunCleanUnderMemcheck) {
-#ifdef ROBUST_SANITIZED
+#ifdef BGI_SANITIZED
     GTEST_SKIP() << "valgrind does not run sanitizer builds; checked in the plain build";
 #endif
     if (std::system("valgrind --version >/dev/null 2>&1") != 0)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/robust_support.h"
+#include "tests/support/robust.h"
 #include "tests/support/run.h"
 
 namespace {

@@ -3,16 +3,16 @@
 // palette.css. Used by site.mjs; pure: header texts in, text out.
 //
 // Read, each from its header (rulesHeaders): the mouse message numbers and
-// the page's key and close messages (bgi/record/messages.h), the script
-// language's words (bgi/record/script_reader.h), the double-click's time and
+// the page's key and close messages (bgi/backends/messages.h), the script
+// language's words (bgi/backends/script_reader.h), the double-click's time and
 // distance (bgi/backends/double_click.h), the calls' names, counts of
 // arguments and which of them draw (bgi/record/calls.h), the palette's names
 // and colours (bgi/raster/colour.h). A rule not found throws, naming the
 // header where it was looked for.
 
 export const rulesHeaders = Object.freeze({
-  messages: 'bgi/record/messages.h',
-  words: 'bgi/record/script_reader.h',
+  messages: 'bgi/backends/messages.h',
+  words: 'bgi/backends/script_reader.h',
   doubleClick: 'bgi/backends/double_click.h',
   calls: 'bgi/record/calls.h',
   colours: 'bgi/raster/colour.h',
@@ -64,29 +64,31 @@ export function readRules(text) {
     words[word.toLowerCase()] = m[1];
   }
 
-  // The calls' table, {"NAME", ARGS, DRAWING}, one entry for each kind of Call.
+  // The calls' table, one entry for each kind of Call, its first line
+  // {.kind = Call::KIND, .name = "NAME", .args = ARGS[, .corners = true], .does = Does::WHAT,
+  // rules.js has those that change the drawing state or a page, a call with
+  // corners as ARGS -1.
   const callsHeader = text(h.calls);
-  const calls = [...callsHeader.matchAll(/\{"([a-z]+)", (-?[0-9]+), (true|false)\}/g)]
-    .map(([, name, args, drawing]) => ({ name, args: Number(args), drawing: drawing === 'true' }));
+  const entries = [...callsHeader.matchAll(/\{\.kind = Call::[A-Za-z]+, \.name = "([a-z]+)", \.args = ([0-9]+)(, \.corners = true)?, \.does = Does::([A-Za-z]+)/g)];
+  const calls = entries.filter(([, , , , does]) => does !== 'Nothing')
+    .map(([, name, args, corners, does]) => ({ name, args: corners ? -1 : Number(args), drawing: does === 'Draws' }));
   const kinds = callsHeader.match(/enum Kind\b[^{]*\{([^}]*)\}/);
   if (!kinds) throw missing(h.calls, 'enum Kind');
   const kindCount = kinds[1].split(',').filter((k) => k.trim()).length;
-  if (calls.length !== kindCount) {
-    throw new Error(`${h.calls}: ${calls.length} entries of kCallNames read, not one for each of the ${kindCount} kinds`);
+  if (entries.length !== kindCount) {
+    throw new Error(`${h.calls}: ${entries.length} entries of kCalls read, not one for each of the ${kindCount} kinds`);
   }
 
-  // The palette: enum colors { BLACK, ... } names palette numbers 0 to 15,
-  // and kPalette[16] holds their colours, 0xRRGGBB, in the same order.
+  // The palette: BGI_PALETTE's COLOUR(NAME, 0xRRGGBB) lines, palette numbers
+  // 0 to 15 in order.
   const colourHeader = text(h.colours);
-  const names = colourHeader.match(/enum colors \{([^}]*)\}/);
-  if (!names) throw missing(h.colours, 'enum colors');
-  const table = colourHeader.match(/kPalette\[16\] = \{([^}]*)\}/);
-  if (!table) throw missing(h.colours, 'kPalette[16]');
-  const colourNames = names[1].match(/[A-Z]+/g) || [];
-  const rgb = [...table[1].matchAll(/0x([0-9A-Fa-f]{6})/g)].map((m) => parseInt(m[1], 16));
-  if (colourNames.length !== 16) throw new Error(`${h.colours}: enum colors names ${colourNames.length} colours, not 16`);
-  if (rgb.length !== 16) throw new Error(`${h.colours}: kPalette holds ${rgb.length} colours, not 16`);
-  const palette = colourNames.map((name, i) => ({ name, rgb: [rgb[i] >> 16, rgb[i] >> 8 & 255, rgb[i] & 255] }));
+  const table = colourHeader.match(/#define BGI_PALETTE\(COLOUR\)((?:.*\\\n)*.*)/);
+  if (!table) throw missing(h.colours, 'BGI_PALETTE');
+  const palette = [...table[1].matchAll(/COLOUR\(([A-Z]+), 0x([0-9A-Fa-f]{6})\)/g)].map(([, name, hex]) => {
+    const rgb = parseInt(hex, 16);
+    return { name, rgb: [rgb >> 16, rgb >> 8 & 255, rgb & 255] };
+  });
+  if (palette.length !== 16) throw new Error(`${h.colours}: BGI_PALETTE holds ${palette.length} colours, not 16`);
 
   return { wm, key, close, mouseWords, words, doubleClick, calls, palette };
 }

@@ -9,7 +9,7 @@
 // pixels (the window's, or the page's CSS pixels), not the drawing area's.
 #pragma once
 
-#include "bgi/record/messages.h"
+#include "bgi/backends/messages.h"
 
 namespace bgi {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bgi/record/text_lines.h"
+#include "bgi/files/text_lines.h"
 
 namespace bgi {
 

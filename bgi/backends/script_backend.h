@@ -20,7 +20,7 @@
 #include <string>
 
 #include "bgi/backends/backend.h"
-#include "bgi/record/script_reader.h"
+#include "bgi/backends/script_reader.h"
 
 namespace bgi {
 

@@ -80,13 +80,7 @@ public:
         }
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    kWidth, kHeight, SDL_WINDOW_RESIZABLE);
-        bool wrapped = window_ != nullptr;
-        for (int n = 0; wrapped && n < kPageCount; ++n) {
-            page_surfaces_[n] = SDL_CreateRGBSurfaceWithFormatFrom(page(n).px, kWidth, kHeight, 32,
-                                                                   kWidth * sizeof(std::uint32_t), SDL_PIXELFORMAT_RGB888);
-            wrapped = page_surfaces_[n] != nullptr;
-        }
-        if (!wrapped || !SDL_GetWindowSurface(window_)) {
+        if (!window_ || !SDL_GetWindowSurface(window_)) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
@@ -136,7 +130,7 @@ public:
     }
 
     void show(const Page& p) override {
-        shown_ = static_cast<int>(&p - &page(0));
+        shown_ = &p;
         present();
     }
 
@@ -162,7 +156,7 @@ private:
     // pixel d * 800 / width (rows alike), so what is under the cursor is what
     // the program is told.
     void present() {
-        if (!window_) return;
+        if (!window_ || !shown_) return;
         SDL_Surface* s = SDL_GetWindowSurface(window_);  // a new one after every resize
         if (!s) return;
         SDL_Rect dest = fit(s->w, s->h);
@@ -173,14 +167,14 @@ private:
                 scale_into(static_cast<std::uint8_t*>(s->pixels), s->pitch, dest);
                 SDL_UnlockSurface(s);
             } else {
-                SDL_BlitScaled(page_surfaces_[shown_], nullptr, s, &dest);
+                if (SDL_Surface* page = surface_of(*shown_)) SDL_BlitScaled(page, nullptr, s, &dest);
             }
         }
         SDL_UpdateWindowSurface(window_);
     }
 
     void scale_into(std::uint8_t* pixels, int pitch, const SDL_Rect& dest) {
-        const Page& shown = page(shown_);
+        const Page& shown = *shown_;
         for (int y = 0; y < dest.h; ++y) {
             const std::uint32_t* from = shown.px[static_cast<long long>(y) * kHeight / dest.h];
             auto* to = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + dest.y) * pitch) + dest.x;
@@ -233,10 +227,25 @@ private:
         sink.close();
     }
 
+    // The page as SDL sees it, for a window surface of another format:
+    // made the first time the page is shown so, then kept.
+    SDL_Surface* surface_of(const Page& p) {
+        for (Wrap& w : wraps_) {
+            if (!w.page) {
+                w.page = &p;
+                w.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(&p.px[0][0]), kWidth,
+                                                               kHeight, 32, kWidth * sizeof(std::uint32_t),
+                                                               SDL_PIXELFORMAT_RGB888);
+            }
+            if (w.page == &p) return w.surface;
+        }
+        return nullptr;
+    }
+
     void destroy() {
-        for (SDL_Surface*& wrap : page_surfaces_) {
-            if (wrap) SDL_FreeSurface(wrap);
-            wrap = nullptr;
+        for (Wrap& w : wraps_) {
+            if (w.surface) SDL_FreeSurface(w.surface);
+            w = {};
         }
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -245,8 +254,12 @@ private:
     SDL_Window* window_ = nullptr;
     // The page last shown, drawn again on every repaint: the visual page as it
     // is, without a copy of it per pass.
-    int shown_ = 0;
-    SDL_Surface* page_surfaces_[kPageCount] = {};  // each page as SDL sees it
+    const Page* shown_ = nullptr;
+    struct Wrap {
+        const Page* page = nullptr;
+        SDL_Surface* surface = nullptr;
+    };
+    Wrap wraps_[kPageCount];  // the pages shown as SDL sees them
     Uint32 window_id_ = 0;
     DoubleClick double_click_;
 };

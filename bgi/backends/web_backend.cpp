@@ -23,7 +23,7 @@
 
 #include "bgi/backends/double_click.h"
 #include "bgi/raster/page.h"
-#include "bgi/record/script_reader.h"
+#include "bgi/backends/script_reader.h"
 #include "bgi/record/pass.h"
 
 // The worker's calls (web/static/program.js answers them; web_calls.txt

@@ -60,16 +60,6 @@ std::string history_json;
 // made at the first mark and kept.
 std::vector<std::uint32_t> mark_rgba;
 
-// A written pixel is tinted; an unwritten one beside a written one (of the
-// eight around it) is the outline, so that a call of a few pixels is seen
-// at once on the whole page.
-constexpr std::uint32_t kMarkTint = 0x99FF00FFu;     // magenta, 60 % opaque
-constexpr std::uint32_t kMarkOutline = 0xFF00FFFFu;  // yellow, opaque
-
-bool marked(const std::uint32_t* marks, int x, int y) {
-    return x >= 0 && x < bgi::kWidth && y >= 0 && y < bgi::kHeight && marks[y * bgi::kWidth + x] != 0;
-}
-
 }  // namespace
 
 extern "C" {
@@ -102,19 +92,7 @@ int bgi_pass_overdraw(void) {
 int bgi_pass_mark(int k) {
     const bgi::CallPixels c = bgi::call_pixels(bgi::kept_view(), k);
     mark_rgba.resize(std::size_t(bgi::kWidth) * bgi::kHeight);
-    for (int y = 0; y < bgi::kHeight; ++y) {
-        for (int x = 0; x < bgi::kWidth; ++x) {
-            std::uint32_t& out = mark_rgba[std::size_t(y) * bgi::kWidth + x];
-            if (marked(c.marks, x, y)) {
-                out = kMarkTint;
-                continue;
-            }
-            out = 0;
-            for (int dy = -1; dy <= 1 && out == 0; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (marked(c.marks, x + dx, y + dy)) out = kMarkOutline;
-        }
-    }
+    bgi::mark_picture(c, mark_rgba.data());
     bgi_put_mark(mark_rgba.data(), bgi::kWidth, bgi::kHeight);
     return static_cast<int>(c.count);
 }

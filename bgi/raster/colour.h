@@ -6,12 +6,37 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+
+// The palette, each colour once: its BGI name and the RGB the layer shows
+// for it, palette numbers 0 to 15 in order. The programs' names (enum
+// colors), the names as text and the colours (kPalette) are made from it
+// here, and the site's rules.js and palette.css from these lines
+// (web/site_rules.mjs reads them).
+#define BGI_PALETTE(COLOUR)        \
+    COLOUR(BLACK, 0x000000)        \
+    COLOUR(BLUE, 0x0000FF)         \
+    COLOUR(GREEN, 0x00FF00)        \
+    COLOUR(CYAN, 0x00FFFF)         \
+    COLOUR(RED, 0xFF0000)          \
+    COLOUR(MAGENTA, 0xFF00FF)      \
+    COLOUR(BROWN, 0xA52A2A)        \
+    COLOUR(LIGHTGRAY, 0xD3D3D3)    \
+    COLOUR(DARKGRAY, 0x2F4F4F)     \
+    COLOUR(LIGHTBLUE, 0xADD8E6)    \
+    COLOUR(LIGHTGREEN, 0x20B2AA)   \
+    COLOUR(LIGHTCYAN, 0xE0FFFF)    \
+    COLOUR(LIGHTRED, 0xF08080)     \
+    COLOUR(LIGHTMAGENTA, 0xDB7093) \
+    COLOUR(YELLOW, 0xFFFF00)       \
+    COLOUR(WHITE, 0xFFFFFF)
 
 // The BGI names of the palette, the fill patterns and the RGB colour word,
 // as the programs write them.
 enum colors {
-    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-    DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+#define BGI_COLOUR_NAME(name, rgb) name,
+    BGI_PALETTE(BGI_COLOUR_NAME)
+#undef BGI_COLOUR_NAME
 };
 
 enum fill_styles { EMPTY_FILL, SOLID_FILL };
@@ -23,32 +48,18 @@ constexpr int COLOR(int r, int g, int b) {
 
 namespace bgi {
 
-// The palette's names as text, in the order of enum colors: how a tool
-// names a colour, as the page does (which reads them from the enum).
-inline constexpr const char* kColourNames[16] = {
-    "BLACK",    "BLUE",      "GREEN",      "CYAN",      "RED",      "MAGENTA",      "BROWN",  "LIGHTGRAY",
-    "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN", "LIGHTRED", "LIGHTMAGENTA", "YELLOW", "WHITE"};
-
-// The palette's colours, in the order of enum colors. The site's rules.js
-// and palette.css take both from here (web/site_rules.mjs reads them).
-inline constexpr std::uint32_t kPalette[16] = {
-    0x000000,  // BLACK
-    0x0000FF,  // BLUE
-    0x00FF00,  // GREEN
-    0x00FFFF,  // CYAN
-    0xFF0000,  // RED
-    0xFF00FF,  // MAGENTA
-    0xA52A2A,  // BROWN
-    0xD3D3D3,  // LIGHTGRAY
-    0x2F4F4F,  // DARKGRAY
-    0xADD8E6,  // LIGHTBLUE
-    0x20B2AA,  // LIGHTGREEN
-    0xE0FFFF,  // LIGHTCYAN
-    0xF08080,  // LIGHTRED
-    0xDB7093,  // LIGHTMAGENTA
-    0xFFFF00,  // YELLOW
-    0xFFFFFF,  // WHITE
+// The palette's colours by palette number: how a tool names a colour, as
+// the page does.
+struct PaletteColour {
+    const char* name;
+    std::uint32_t rgb;  // 0x00RRGGBB
 };
+inline constexpr PaletteColour kPalette[] = {
+#define BGI_COLOUR_ENTRY(name, rgb) {#name, rgb},
+    BGI_PALETTE(BGI_COLOUR_ENTRY)
+#undef BGI_COLOUR_ENTRY
+};
+static_assert(std::size(kPalette) == 16, "the palette's 16 colours");
 
 // 0x00RRGGBB of a colour value.
 inline std::uint32_t colour_rgb(int colour) {
@@ -57,7 +68,7 @@ inline std::uint32_t colour_rgb(int colour) {
         // The word keeps red in its low byte; the page keeps it high.
         return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
     }
-    return kPalette[c & 15];
+    return kPalette[c & 15].rgb;
 }
 
 }  // namespace bgi

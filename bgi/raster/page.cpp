@@ -4,8 +4,6 @@
 
 namespace bgi {
 
-Page pages[kPageCount];
-
 void clear_page(Page& p) { std::fill(&p.px[0][0], &p.px[0][0] + kWidth * kHeight, 0u); }
 
 }  // namespace bgi

@@ -1,8 +1,9 @@
 // page.h - the pages the layer draws on.
 //
 // A page is one whole picture of the 800 x 600 drawing area, pixels stored
-// row after row as 0x00RRGGBB. The layer owns four of them, for the life of
-// the process; they start black.
+// row after row as 0x00RRGGBB. Whoever draws owns its pages: the BGI calls
+// four, with the state that says which is active and which is shown, and a
+// replay its own.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +18,9 @@ struct Page {
     std::uint32_t px[kHeight][kWidth];
 };
 
-extern Page pages[kPageCount];  // zero-initialised: black
-
 // Whether n names a page; calls given any other number leave the pages as
 // they were.
 constexpr bool valid_page(int n) { return n >= 0 && n < kPageCount; }
-// Page number n, 0 <= n < kPageCount.
-inline Page& page(int n) { return pages[n]; }
 void clear_page(Page& p);
 
 }  // namespace bgi

@@ -23,12 +23,6 @@ KeptPass* kept = &passes[1];
 bool in_pass = false;
 int pass_page = 0;  // the page the pass being drawn draws on
 
-void record(const Call& c, Site at) {
-    if (is_drawing(c.kind)) building->drawings.push_back(static_cast<int>(building->calls.size()));
-    building->calls.push_back(c);
-    building->sites.push_back(at);
-}
-
 }  // namespace
 
 // ---- recording ----------------------------------------------------------------
@@ -38,36 +32,37 @@ void keep_passes(bool on) {
     in_pass = false;
 }
 
-void keep_active_page(const CallState& before, int page_number, Site at) {
+void keep_call(const Call& c, const int* corners, Site at, const CallState& before, const Page* pages) {
     KeptPass& p = *building;
-    p.calls.clear();
-    p.sites.clear();
-    p.corners.clear();
-    p.drawings.clear();
-    p.start = before;
-    // A page number outside 0-3 leaves the active page as it was.
-    pass_page = valid_page(page_number) ? page_number : before.active;
-    p.found = page(pass_page);
-    in_pass = true;
-    record(Call{Call::ActivePage, {page_number, 0, 0, 0}}, at);
-}
-
-void keep_visual_page(int shown) {
-    if (in_pass && shown == pass_page) std::swap(building, kept);
-    in_pass = false;
-}
-
-void keep_call(const Call& c, Site at) {
-    if (in_pass) record(c, at);
-}
-
-void keep_polygon(int n, const int* points, Site at) {
+    // The window, the handlers and the key test are no part of a pass.
+    if (entry(c.kind).does == Does::Nothing) return;
+    if (c.kind == Call::ActivePage) {
+        p.calls.clear();
+        p.sites.clear();
+        p.corners.clear();
+        p.drawings.clear();
+        p.start = before;
+        // A page number outside 0-3 leaves the active page as it was.
+        pass_page = valid_page(c.a[0]) ? c.a[0] : before.active;
+        p.found = pages[pass_page];
+        in_pass = true;
+    }
     if (!in_pass) return;
-    std::vector<int>& corners = building->corners;
-    const int offset = static_cast<int>(corners.size());
-    const int drawn = points && n > 0 ? n : 0;
-    corners.insert(corners.end(), points, points + 2 * drawn);
-    record(Call{Call::Polygon, {n, offset, drawn, 0}}, at);
+    if (c.kind == Call::VisualPage) {
+        // The pass ends here, kept when it shows the page it drew on.
+        const int shown = valid_page(c.a[0]) ? c.a[0] : before.visual;
+        if (shown == pass_page) std::swap(building, kept);
+        in_pass = false;
+        return;
+    }
+    Call held = c;
+    if (entry(c.kind).corners) {
+        held.corners_at = static_cast<int>(p.corners.size());
+        p.corners.insert(p.corners.end(), corners, corners + 2 * c.corner_count);
+    }
+    if (is_drawing(c.kind)) p.drawings.push_back(static_cast<int>(p.calls.size()));
+    p.calls.push_back(held);
+    p.sites.push_back(at);
 }
 
 // ---- the kept pass --------------------------------------------------------------
@@ -95,7 +90,7 @@ void draw_kept_prefix(int k, Page& out) {
     s.active = 0;
     for (int i = 0; i < end; ++i) {
         const Call& c = p.calls[i];
-        if (c.kind == Call::ActivePage || c.kind == Call::VisualPage) continue;
+        if (entry(c.kind).does == Does::PicksPage) continue;
         apply(c, p.corners.data(), s, &out);
     }
 }
@@ -135,12 +130,10 @@ void kept_pass_json(std::string& out) {
         put_string(out, call_name(c.kind));
         key(out, "args");
         out += '[';
-        if (c.kind == Call::Line || c.kind == Call::Rectangle) {
-            put_ints(out, c.a, 4);
-        } else if (c.kind == Call::Polygon) {
-            put_int(out, c.a[0]);
-            if (c.a[2] > 0) out += ',';
-            put_ints(out, p.corners.data() + c.a[1], 2 * c.a[2]);
+        put_ints(out, c.a, entry(c.kind).args);
+        if (entry(c.kind).corners && c.corner_count > 0) {
+            out += ',';
+            put_ints(out, p.corners.data() + c.corners_at, 2 * c.corner_count);
         }
         out += ']';
         key(out, "colour");

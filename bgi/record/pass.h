@@ -29,7 +29,7 @@ namespace bgi {
 struct KeptPass {
     std::vector<Call> calls;    // from its setactivepage on, in order
     std::vector<Site> sites;    // sites[i] made calls[i]
-    std::vector<int> corners;   // the fillpoly corners, x y pairs
+    std::vector<int> corners;   // the pool of its calls' corners, x y pairs
     std::vector<int> drawings;  // the index in calls of each drawing call
     CallState start;            // the state in force before its setactivepage
     Page found;                 // the active page as the pass found it
@@ -39,13 +39,11 @@ void keep_passes(bool on);
 extern bool keeping;  // whether keep_passes is on: one load a call
 inline bool keeping_passes() { return keeping; }
 
-// The BGI calls hand their calls here while keeping is on.
-// setactivepage(page): a new pass, starting from the state before the call.
-void keep_active_page(const CallState& before, int page, Site at);
-// setvisualpage, page the visual page after it: the pass kept or dropped.
-void keep_visual_page(int page);
-void keep_call(const Call& c, Site at);  // any other call but fillpoly
-void keep_polygon(int n, const int* points, Site at);
+// The BGI calls hand each call here while keeping is on, before it is
+// carried out: before is the drawing state then, pages the layer's pages,
+// corners the program's own (a fillpoly's). A setactivepage starts a pass,
+// a setvisualpage keeps or drops it.
+void keep_call(const Call& c, const int* corners, Site at, const CallState& before, const Page* pages);
 
 // The pass now shown; empty (no calls, a black found page) until one is kept.
 const KeptPass& kept_pass();

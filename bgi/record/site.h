@@ -3,7 +3,7 @@
 // Every BGI call takes a trailing Site, defaulted to the place of the call:
 // the file (repo-relative, e.g. "surface/surface_render.cpp", as the build
 // maps the source folder away), the line and the function. A shared drawing
-// helper of common/ (dogru, dikdortgen, Renk, RENK) takes the same default
+// helper of common/ (common/drawing.h) takes the same default
 // and passes it on with its own name as the helper, so the call is placed at
 // the line that called the helper. The strings are the compiler's literals:
 // they live for the whole run. A Site changes nothing a call does.

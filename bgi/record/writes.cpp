@@ -1,5 +1,6 @@
 // writes.cpp - a pass drawn again through the covering target, and what it
-// tells: a pixel's history, the overdraw, one call's pixels, as JSON too.
+// tells: a pixel's history, the overdraw, one call's pixels, the heat
+// picture and the mark, the history as JSON too.
 #include "bgi/record/writes.h"
 
 #include <algorithm>
@@ -36,8 +37,8 @@ CoverTarget start_cover(const Page* found) {
     return CoverTarget{&cover.page->px[0][0], cover.stamps.data(), cover.counts.data()};
 }
 
-// The whole pass onto the cover, after(k, i) behind drawing call k, i its
-// index in the view.
+// The whole pass onto the cover, after(k, i, t) behind drawing call k, i its
+// index in the view and t the cover as it drew it.
 template <class After>
 CoverTarget draw_pass(const PassView& p, After after) {
     CoverTarget t = start_cover(p.found);
@@ -51,7 +52,7 @@ CoverTarget draw_pass(const PassView& p, After after) {
         }
         t.begin(++k);
         draw_call(c, p.corners, s, t);
-        after(k, i);
+        after(k, i, t);
     }
     return t;
 }
@@ -71,12 +72,14 @@ bool pixel_history(const PassView& p, int x, int y, PixelHistory& out) {
     out.writes.clear();
     const std::size_t at = std::size_t(y) * kWidth + x;
     std::uint32_t before = out.found;
-    draw_pass(p, [&](std::uint32_t k, std::size_t i) {
+    draw_pass(p, [&](std::uint32_t k, std::size_t i, const CoverTarget& t) {
         const std::uint32_t stamp = cover.stamps[at];
         if (stamp < 2 * k) return;
         const std::uint32_t after = cover.page->px[y][x];
+        // A call drawn in two parts (a fillpoly: its fill, then its outline)
+        // says which of them wrote last.
         Write::Part part = Write::Whole;
-        if (p.calls[i].kind == Call::Polygon) part = stamp == 2 * k ? Write::Fill : Write::Outline;
+        if (t.stamp != t.call) part = stamp == 2 * k ? Write::Fill : Write::Outline;
         out.writes.push_back(Write{static_cast<int>(k), i, part, before, after});
         before = after;
     });
@@ -84,7 +87,7 @@ bool pixel_history(const PassView& p, int x, int y, PixelHistory& out) {
 }
 
 Overdraw overdraw(const PassView& p) {
-    const CoverTarget t = draw_pass(p, [](std::uint32_t, std::size_t) {});
+    const CoverTarget t = draw_pass(p, [](std::uint32_t, std::size_t, const CoverTarget&) {});
     Overdraw o;
     o.counts = t.counts;
     o.writes = t.written;
@@ -117,7 +120,7 @@ CallPixels call_pixels(const PassView& p, int k) {
     return out;
 }
 
-// ---- heat --------------------------------------------------------------------------
+// ---- heat and mark --------------------------------------------------------------------------
 
 std::uint32_t heat_rgb(std::uint32_t count) {
     static constexpr std::uint32_t kHeat[kHeatSteps] = {
@@ -137,6 +140,30 @@ std::uint32_t heat_rgb(std::uint32_t count) {
 void heat_picture(const Overdraw& o, Page& out) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) out.px[y][x] = heat_rgb(o.counts[std::size_t(y) * kWidth + x]);
+}
+
+namespace {
+
+bool marked(const std::uint32_t* marks, int x, int y) {
+    return x >= 0 && x < kWidth && y >= 0 && y < kHeight && marks[y * kWidth + x] != 0;
+}
+
+}  // namespace
+
+void mark_picture(const CallPixels& c, std::uint32_t* out) {
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint32_t& word = out[std::size_t(y) * kWidth + x];
+            if (marked(c.marks, x, y)) {
+                word = kMarkTint;
+                continue;
+            }
+            word = 0;
+            for (int dy = -1; dy <= 1 && word == 0; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (marked(c.marks, x + dx, y + dy)) word = kMarkOutline;
+        }
+    }
 }
 
 // ---- JSON ----------------------------------------------------------------------------

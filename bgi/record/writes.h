@@ -1,5 +1,6 @@
 // writes.h - what each drawing call of a pass wrote: the history of one
-// pixel, the overdraw of every pixel, the pixels of one call.
+// pixel, the overdraw of every pixel, the pixels of one call, and the
+// pictures of the last two: the heat picture and the mark.
 //
 // A pass is given as a PassView: its calls from its setactivepage on, the
 // state in force before them and the page as the pass found it, on which
@@ -83,6 +84,16 @@ CallPixels call_pixels(const PassView& p, int k);
 constexpr int kHeatSteps = 9;
 std::uint32_t heat_rgb(std::uint32_t count);
 void heat_picture(const Overdraw& o, Page& out);
+
+// The mark of what one call wrote, the heat picture's twin for the page's
+// layer over the canvas: each pixel the call wrote tinted, each unwritten
+// pixel beside one it wrote (of the eight around it) the outline, the rest
+// clear, so that a call of a few pixels is seen at once on the whole page.
+// kWidth * kHeight RGBA words into out, which the caller owns: bytes R, G,
+// B, A, as a little-endian word holds them (0xAABBGGRR).
+constexpr std::uint32_t kMarkTint = 0x99FF00FFu;     // magenta, 60 % opaque
+constexpr std::uint32_t kMarkOutline = 0xFF00FFFFu;  // yellow, opaque
+void mark_picture(const CallPixels& c, std::uint32_t* out);
 
 // The history as JSON, for the page:
 // {"x":400,"y":300,"found":"#000000","writes":[{"call":1,"before":"#000000",

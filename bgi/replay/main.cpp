@@ -21,16 +21,25 @@
 //   bgi-replay TRACE --overdraw DIR   each pass's overdraw (how many calls
 //                                     wrote each pixel) as a heat picture
 //                                     DIR/000001.png, ..., its scale printed
+//   bgi-replay A --diff B [--pass N] [--png DIR]
+//                                     where pass N (the last of each if left
+//                                     out) of trace A and of trace B part:
+//                                     the call of each there (k, trace line,
+//                                     the call with its colours), the counts
+//                                     of same, added, removed and changed
+//                                     calls and of the pixels that differ;
+//                                     --png, the picture of those pixels
 //   bgi-replay --help                 the usage, on standard output
 //
 // Options come in any order, each once (bgi/replay/options.h). Exit status
-// 0 on success, 2 on bad arguments (one line saying what is wrong, then the
-// usage; a pixel or pass number that is no number or out of range, the line
-// alone), an unreadable trace, a trace that shows no page or a picture that
-// cannot be written. A trace whose last line has no end (that line is not
-// read), a pass that shows another page than it draws on, older pictures
-// left in DIR and a timing that runs for more than a few seconds are said
-// on stderr.
+// 0 on success (for --diff: both passes show the same page; 1 when they
+// differ, as with cmp and diff), 2 on bad arguments (one line saying what is
+// wrong, then the usage; a pixel or pass number that is no number or out of
+// range, the line alone), an unreadable trace, a trace that shows no page or
+// a picture that cannot be written. A trace whose last line has no end (that
+// line is not read), a pass that shows another page than it draws on, older
+// pictures left in DIR and a timing that runs for more than a few seconds
+// are said on stderr.
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,9 +53,10 @@
 #include <system_error>
 #include <vector>
 
-#include "bgi/record/outputs.h"
-#include "bgi/record/png_writer.h"
-#include "bgi/record/text_lines.h"
+#include "bgi/files/outputs.h"
+#include "bgi/files/png_writer.h"
+#include "bgi/files/text_lines.h"
+#include "bgi/record/diff.h"
 #include "bgi/replay/options.h"
 #include "bgi/replay/recording.h"
 #include "bgi/replay/sdl_reference.h"
@@ -56,6 +66,9 @@ namespace {
 
 using namespace bgi::replay;
 
+// The pages the trace's calls are replayed on.
+bgi::Page pages[bgi::kPageCount];
+
 // "1 clear", "2 clears".
 std::string counted(long long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -63,8 +76,8 @@ std::string counted(long long n, const char* one, const char* many) {
 
 // A folder of numbered pictures is made ready as BGI_SHOTS's is: made when
 // missing, held against another run, and refused where a picture would
-// replace the trace being read. False, said on stderr, when it cannot be.
-bool prepare_folder(const std::string& trace, const std::string& dir) {
+// replace a trace being read. False, said on stderr, when it cannot be.
+bool prepare_folder(const std::vector<std::string>& traces, const std::string& dir) {
     const std::string shown_dir = bgi::escaped(dir);
     std::error_code failure;
     std::filesystem::create_directories(dir, failure);
@@ -72,10 +85,12 @@ bool prepare_folder(const std::string& trace, const std::string& dir) {
         std::fprintf(stderr, "bgi-replay: cannot make folder %s: %s\n", shown_dir.c_str(), failure.message().c_str());
         return false;
     }
-    if (bgi::among_pictures(trace, dir)) {
-        std::fprintf(stderr, "bgi-replay: a picture in %s would replace the trace %s\n", shown_dir.c_str(),
-                     bgi::escaped(trace).c_str());
-        return false;
+    for (const std::string& trace : traces) {
+        if (bgi::among_pictures(trace, dir)) {
+            std::fprintf(stderr, "bgi-replay: a picture in %s would replace the trace %s\n", shown_dir.c_str(),
+                         bgi::escaped(trace).c_str());
+            return false;
+        }
     }
     std::string error;
     if (const bgi::Hold hold = bgi::hold_folder(dir, error); hold != bgi::Hold::Held) {
@@ -96,11 +111,11 @@ void say_leftovers(const std::string& dir, long long n) {
 
 // The pictures go into dir as BGI_SHOTS would write them.
 int write_pictures(const Recording& r, const std::string& trace, const std::string& dir) {
-    if (!prepare_folder(trace, dir)) return 2;
+    if (!prepare_folder({trace}, dir)) return 2;
     State s;
     long long shown = 0;
     bool ok = true;
-    replay(r, 0, r.calls.size(), s, &bgi::page(0), [&](const bgi::Page& p) {
+    replay(r, 0, r.calls.size(), s, pages, [&](const bgi::Page& p) {
         if (!ok) return;
         std::string path = bgi::shot_path(dir, ++shown), error;
         if (!bgi::write_png(path, p, error)) {
@@ -121,11 +136,8 @@ std::string call_words(const Recording& r, const bgi::Call& c, bgi::Write::Part 
     auto put = [&words](const int* v, int n) {
         for (int j = 0; j < n; ++j) words += " " + std::to_string(v[j]);
     };
-    if (c.kind == bgi::Call::Line || c.kind == bgi::Call::Rectangle) put(c.a, 4);
-    if (c.kind == bgi::Call::Polygon) {
-        put(c.a, 1);
-        put(r.corners.data() + c.a[1], 2 * c.a[2]);
-    }
+    put(c.a, bgi::entry(c.kind).args);
+    put(r.corners.data() + c.corners_at, 2 * c.corner_count);
     if (part == bgi::Write::Fill) words += " (its fill)";
     if (part == bgi::Write::Outline) words += " (its outline)";
     return words;
@@ -139,8 +151,8 @@ std::string hex(std::uint32_t rgb) {
 
 // A colour as the page names it: the palette's name, else its RGB.
 std::string colour_name(std::uint32_t rgb) {
-    for (int c = 0; c < 16; ++c)
-        if (bgi::kPalette[c] == rgb) return bgi::kColourNames[c];
+    for (const bgi::PaletteColour& c : bgi::kPalette)
+        if (c.rgb == rgb) return c.name;
     return "RGB " + std::to_string(rgb >> 16) + ", " + std::to_string(rgb >> 8 & 255) + ", " +
            std::to_string(rgb & 255);
 }
@@ -157,7 +169,6 @@ int pixel_history(const Recording& r, long long pass, int x, int y) {
     std::size_t begin, end;
     kept_part(r, static_cast<std::size_t>(pass), begin, end);
     State s;
-    bgi::Page* pages = &bgi::page(0);
     replay(r, 0, begin, s, pages, [](const bgi::Page&) {});
     const int drawn = drawing_page(r, begin, s);
     say_drawing_page(static_cast<std::size_t>(pass), drawn, shown_page(r, end, s), "the history is");
@@ -181,9 +192,8 @@ int pixel_history(const Recording& r, long long pass, int x, int y) {
 }
 
 int write_overdraw(const Recording& r, const std::string& trace, const std::string& dir) {
-    if (!prepare_folder(trace, dir)) return 2;
+    if (!prepare_folder({trace}, dir)) return 2;
     State s;
-    bgi::Page* pages = &bgi::page(0);
     static bgi::Page heat;
     std::size_t done = 0;  // the calls replayed so far
     for (std::size_t n = 1; n <= r.shows.size(); ++n) {
@@ -210,6 +220,107 @@ int write_overdraw(const Recording& r, const std::string& trace, const std::stri
     std::printf("\n");
     say_leftovers(dir, static_cast<long long>(r.shows.size()));
     return 0;
+}
+
+// ---- --diff ------------------------------------------------------------------------
+
+// One side of a comparison: a trace, the pass asked of it (from 1), and
+// that pass's calls as the page keeps them, from its setactivepage to its
+// setvisualpage.
+struct Side {
+    const Recording& r;
+    const std::string& name;
+    std::size_t pass, begin = 0, end = 0;
+    Side(const Recording& trace, const std::string& path, long long n)
+        : r(trace), name(path), pass(static_cast<std::size_t>(n)) {
+        kept_part(r, pass, begin, end);
+    }
+};
+
+// One side's line where the passes part: mark ('<' for the first trace,
+// '>' for the second, as diff writes them), k, the trace line and the call
+// with the colours it draws with ("< 3 27 fillpoly 4 ..., colour 15, fill 1
+// 4"); past the pass's last drawing call, '-' and its setvisualpage.
+void say_parting(char mark, const Side& s, const std::vector<bgi::CallDiff::Words>& words, int k) {
+    if (k > static_cast<int>(words.size())) {
+        std::printf("%c - %lld %s (the end of the pass)\n", mark, s.r.lines[s.end],
+                    call_words(s.r, s.r.calls[s.end], bgi::Write::Whole).c_str());
+        return;
+    }
+    // The pass's k-th drawing call.
+    std::size_t i = s.begin;
+    for (int seen = 0;; ++i)
+        if (bgi::is_drawing(s.r.calls[i].kind) && ++seen == k) break;
+    const bgi::CallDiff::Words& w = words[k - 1];
+    const bgi::Inks inks = bgi::entry(w.call.kind).inks;
+    std::string colours;
+    if (inks != bgi::Inks::None) colours = ", colour " + std::to_string(w.colour);
+    if (inks == bgi::Inks::ColourAndFill)
+        colours += ", fill " + std::to_string(w.fill_pattern) + " " + std::to_string(w.fill_colour);
+    std::printf("%c %d %lld %s%s\n", mark, k, s.r.lines[i], call_words(s.r, s.r.calls[i], bgi::Write::Whole).c_str(),
+                colours.c_str());
+}
+
+// The pass of a against the pass of b: the first line says which, then
+// where they part, the counts of the alignment and of the pixels that
+// differ between the pages the two passes show; with dir, the picture of
+// those pixels as dir/000001.png.
+int diff_passes(const Side& a, const Side& b, const std::string& dir) {
+    if (!dir.empty() && !prepare_folder({a.name, b.name}, dir)) return 2;
+    // Each trace drawn on its own pages, up to its pass.
+    bgi::Page* a_pages = pages;
+    static bgi::Page b_pages[bgi::kPageCount];
+    State as, bs;
+    replay(a.r, 0, a.begin, as, a_pages, [](const bgi::Page&) {});
+    replay(b.r, 0, b.begin, bs, b_pages, [](const bgi::Page&) {});
+    bgi::CallDiff d;
+    bgi::align_calls(pass_view(a.r, a.begin, a.end, as, a_pages), pass_view(b.r, b.begin, b.end, bs, b_pages), d);
+
+    std::printf("pass %zu of %zu of %s against pass %zu of %zu of %s, %zu and %s; ", a.pass, a.r.shows.size(),
+                bgi::escaped(a.name).c_str(), b.pass, b.r.shows.size(), bgi::escaped(b.name).c_str(),
+                d.a_words.size(),
+                counted(static_cast<long long>(d.b_words.size()), "drawing call", "drawing calls").c_str());
+    if (d.first == 0) {
+        std::printf("the drawing calls are the same\n");
+    } else {
+        std::printf("where they part, each: k, trace line, call\n");
+        say_parting('<', a, d.a_words, d.first);
+        say_parting('>', b, d.b_words, d.first);
+    }
+    std::printf("calls: %lld same, %lld added, %lld removed, %lld changed\n", d.same, d.added, d.removed, d.changed);
+
+    // The pages the passes show, after their setvisualpage.
+    replay(a.r, a.begin, a.end + 1, as, a_pages, [](const bgi::Page&) {});
+    replay(b.r, b.begin, b.end + 1, bs, b_pages, [](const bgi::Page&) {});
+    static bgi::Page picture;
+    const bgi::PixelDiff p = bgi::difference_picture(a_pages[as.visual], b_pages[bs.visual], picture);
+    if (p.count == 0)
+        std::printf("pixels: none differ\n");
+    else
+        std::printf("pixels: %lld differ, from %d,%d to %d,%d\n", p.count, p.left, p.top, p.right, p.bottom);
+
+    if (!dir.empty()) {
+        std::string path = bgi::shot_path(dir, 1), error;
+        if (!bgi::write_png(path, picture, error)) {
+            std::fprintf(stderr, "bgi-replay: cannot write %s: %s\n", bgi::escaped(path).c_str(), error.c_str());
+            return 2;
+        }
+        std::printf("the difference written to %s: the second pass's page dimmed, the pixels that differ in %s\n",
+                    bgi::escaped(path).c_str(), hex(bgi::kDifferenceMark).c_str());
+        say_leftovers(dir, 1);
+    }
+    return p.count == 0 ? 0 : 1;
+}
+
+// The drawing calls of a tally by their names, in the table's order, those
+// the pass makes none of left out: "clearviewport 1, line 4952, fillpoly 2450".
+std::string drawing_calls(const Tally& t) {
+    std::string words;
+    for (const bgi::CallEntry& e : bgi::kCalls) {
+        if (e.does != bgi::Does::Draws || t.counts[e.kind] == 0) continue;
+        words += (words.empty() ? "" : ", ") + std::string(e.name) + " " + std::to_string(t.counts[e.kind]);
+    }
+    return words.empty() ? "no drawing call" : words;
 }
 
 // "40 s", "12 min", "3.5 h".
@@ -260,7 +371,6 @@ private:
 int time_pass(const Recording& r, long long pass, long long repeat) {
     const std::size_t begin = pass == 1 ? 0 : r.shows[pass - 2] + 1;
     const std::size_t end = r.shows[pass - 1] + 1;
-    bgi::Page* pages = &bgi::page(0);
 
     // The state the pass starts from: every call before it, once.
     State start;
@@ -285,15 +395,54 @@ int time_pass(const Recording& r, long long pass, long long repeat) {
         repeat, std::ref(progress));
     progress.finish();
     const long long f = m[0], o = m[1], q = m[2];
-    const Tally t = tally(r, begin, end);
-    std::printf("pass %lld of %zu: %s, %s, %s, %s\n", pass, r.shows.size(),
-                counted(t.lines, "line", "lines").c_str(), counted(t.rectangles, "rectangle", "rectangles").c_str(),
-                counted(t.polygons, "polygon", "polygons").c_str(), counted(t.clears, "clear", "clears").c_str());
+    std::printf("pass %lld of %zu: %s\n", pass, r.shows.size(), drawing_calls(tally(r, begin, end)).c_str());
     std::printf("median ns per pass over %s:\n", counted(repeat, "repetition", "repetitions").c_str());
     std::printf("  floor (clear only)  %10lld\n", f);
     std::printf("  ours                %10lld   ours/floor %6.2f\n", o, static_cast<double>(o) / f);
     std::printf("  SDL software        %10lld   SDL/ours   %6.2f\n", q, static_cast<double>(q) / o);
     return 0;
+}
+
+// Reads the trace at path into r, saying on stderr what it lacks; false,
+// said, when it cannot be read. named: the polygons' warning names the trace
+// too, for a command that reads two.
+bool read_recording(const std::string& path, Recording& r, bool named) {
+    std::string error;
+    if (!read_trace_file(path, r, error)) {
+        std::fprintf(stderr, "bgi-replay: %s\n", error.c_str());
+        return false;
+    }
+    const std::string in = named ? bgi::escaped(path) + ": " : "";
+    if (r.truncated_polygons == 1)
+        std::fprintf(stderr, "bgi-replay: %s1 polygon was traced with only its first corners\n", in.c_str());
+    else if (r.truncated_polygons > 1)
+        std::fprintf(stderr, "bgi-replay: %s%lld polygons were traced with only their first corners\n", in.c_str(),
+                     r.truncated_polygons);
+    if (r.cut)
+        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut, so"
+                     " that line is not read\n",
+                     bgi::escaped(path).c_str(), r.cut);
+    return true;
+}
+
+// Whether the trace at path shows a page: one that shows none (an empty
+// one, or a run stopped before its first pass) has nothing for any of the
+// answers, and is said alike, with what was to be done (what: "time").
+bool shows_a_page(const Recording& r, const std::string& path, const char* what) {
+    if (!r.shows.empty()) return true;
+    std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to %s\n", bgi::escaped(path).c_str(), what);
+    return false;
+}
+
+// The pass asked of the trace at path (0: its last) into pass; false, said,
+// when it has no such pass.
+bool find_pass(const Recording& r, const std::string& path, long long asked, long long& pass) {
+    const long long passes = static_cast<long long>(r.shows.size());
+    pass = asked == 0 ? passes : asked;
+    if (pass <= passes) return true;
+    std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", bgi::escaped(path).c_str(),
+                 counted(passes, "pass", "passes").c_str(), pass);
+    return false;
 }
 
 int run(int argc, char** argv) {
@@ -308,42 +457,28 @@ int run(int argc, char** argv) {
         return 0;
     }
 
+    const bool diff = !o.diff_trace.empty();
     Recording r;
-    if (!read_trace_file(o.trace, r, error)) {
-        std::fprintf(stderr, "bgi-replay: %s\n", error.c_str());
-        return 2;
+    if (!read_recording(o.trace, r, diff)) return 2;
+    if (diff) {
+        Recording other;
+        long long a = 0, b = 0;
+        if (!read_recording(o.diff_trace, other, true) || !shows_a_page(r, o.trace, "compare") ||
+            !shows_a_page(other, o.diff_trace, "compare") || !find_pass(r, o.trace, o.history_pass, a) ||
+            !find_pass(other, o.diff_trace, o.history_pass, b))
+            return 2;
+        return diff_passes(Side(r, o.trace, a), Side(other, o.diff_trace, b), o.png_dir);
     }
-    if (r.truncated_polygons == 1)
-        std::fprintf(stderr, "bgi-replay: 1 polygon was traced with only its first corners\n");
-    else if (r.truncated_polygons > 1)
-        std::fprintf(stderr, "bgi-replay: %lld polygons were traced with only their first corners\n",
-                     r.truncated_polygons);
-    if (r.cut)
-        std::fprintf(stderr, "bgi-replay: %s:%lld: the last line has no line end; the trace may have been cut, so"
-                     " that line is not read\n",
-                     bgi::escaped(o.trace).c_str(), r.cut);
-    // A trace that shows no page (an empty one, or a run stopped before its
-    // first pass) has nothing for any of the answers, and is said alike.
-    const long long passes = static_cast<long long>(r.shows.size());
-    if (passes == 0) {
-        const char* const what = !o.png_dir.empty()        ? "draw"
-                                 : !o.overdraw_dir.empty() ? "count"
-                                 : o.pixel                 ? "look into"
-                                                           : "time";
-        std::fprintf(stderr, "bgi-replay: %s shows no page, so it has no pass to %s\n", bgi::escaped(o.trace).c_str(),
-                     what);
-        return 2;
-    }
+    const char* const what = !o.png_dir.empty()        ? "draw"
+                             : !o.overdraw_dir.empty() ? "count"
+                             : o.pixel                 ? "look into"
+                                                       : "time";
+    if (!shows_a_page(r, o.trace, what)) return 2;
     if (!o.png_dir.empty()) return write_pictures(r, o.trace, o.png_dir);
     if (!o.overdraw_dir.empty()) return write_overdraw(r, o.trace, o.overdraw_dir);
 
-    const long long asked = o.pixel ? o.history_pass : o.pass;
-    const long long pass = asked == 0 ? passes : asked;
-    if (pass > passes) {
-        std::fprintf(stderr, "bgi-replay: %s has %s, no pass %lld\n", bgi::escaped(o.trace).c_str(),
-                     counted(passes, "pass", "passes").c_str(), pass);
-        return 2;
-    }
+    long long pass = 0;
+    if (!find_pass(r, o.trace, o.pixel ? o.history_pass : o.pass, pass)) return 2;
     if (o.pixel) return pixel_history(r, pass, o.x, o.y);
     return time_pass(r, pass, o.repeat);
 }

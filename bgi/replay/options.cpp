@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bgi/raster/page.h"
-#include "bgi/record/text_lines.h"
+#include "bgi/files/text_lines.h"
 
 namespace bgi::replay {
 
@@ -17,6 +17,9 @@ const char* const kUsage =
     "       bgi-replay TRACE --time PASS [--repeat N]  pass PASS (from 1, or 'last') timed N times (300)\n"
     "       bgi-replay TRACE --pixel X,Y [--pass N]    which calls of pass N ('last' unless given) wrote X,Y\n"
     "       bgi-replay TRACE --overdraw DIR            how many calls wrote each pixel, a picture a pass\n"
+    "       bgi-replay A --diff B [--pass N] [--png DIR]\n"
+    "                                                  where pass N ('last' unless given) of traces A\n"
+    "                                                  and B part: the calls aligned, the pixels that differ\n"
     "       bgi-replay --help\n";
 
 namespace {
@@ -47,6 +50,7 @@ const char* value_of(const std::string& option) {
     if (option == "--pixel") return "X,Y";
     if (option == "--pass") return "a pass number";
     if (option == "--overdraw") return "a folder";
+    if (option == "--diff") return "a second trace";
     return nullptr;
 }
 
@@ -126,6 +130,9 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
         } else if (word == "--overdraw") {
             o.overdraw_dir = value;
             act("--overdraw");
+        } else if (word == "--diff") {
+            o.diff_trace = value;
+            act("--diff");
         } else if (word == "--pixel") {
             if (!read_pixel(value, o.x, o.y, error)) return o.bad_number = true, false;
             o.pixel = true;
@@ -148,15 +155,19 @@ bool read_options(int argc, char** argv, Options& o, std::string& error) {
     if (!have_trace) return error = "no trace file given", false;
     if (given.count("--repeat") && o.pass_word.empty())
         return error = "--repeat needs --time PASS: it counts the repetitions of the timed pass", false;
+    // Beside --diff, --png names the folder of the difference's picture.
+    if (const std::size_t png = actions.find("--png "); png != std::string::npos && !o.diff_trace.empty())
+        actions.erase(png, 6);
     if (actions.empty())
-        return error = "nothing to do: give --png DIR, --time PASS, --pixel X,Y or --overdraw DIR", false;
+        return error = "nothing to do: give --png DIR, --time PASS, --pixel X,Y, --overdraw DIR or --diff TRACE", false;
     if (const std::size_t first = actions.find(' '); first + 1 < actions.size()) {
         const std::size_t second = actions.find(' ', first + 1);
         return error = actions.substr(0, first) + " and " + actions.substr(first + 1, second - first - 1) +
                        " do not go together",
                false;
     }
-    if (given.count("--pass") && !o.pixel) return error = "--pass goes with --pixel only", false;
+    if (given.count("--pass") && !o.pixel && o.diff_trace.empty())
+        return error = "--pass goes with --pixel or --diff only", false;
     return true;
 }
 

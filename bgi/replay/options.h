@@ -1,12 +1,13 @@
 // options.h - bgi-replay's command line.
 //
 // One trace file and one of --png DIR, --time PASS [--repeat N],
-// --pixel X,Y [--pass N] and --overdraw DIR, in any order, each once; an
-// option's value follows it as the next word or after '=' (--time=last). A
-// pass is a number from 1 or 'last', for --time and --pass alike. A word
-// that starts with '-' is never taken as a value, so that `--png --time 2`
-// says that --png has no folder. -h or --help asks for the usage and ends
-// the reading there.
+// --pixel X,Y [--pass N], --overdraw DIR and --diff TRACE [--pass N]
+// [--png DIR] (where --png takes the picture of the difference), in any
+// order, each once; an option's value follows it as the next word or after
+// '=' (--time=last). A pass is a number from 1 or 'last', for --time and
+// --pass alike. A word that starts with '-' is never taken as a value, so
+// that `--png --time 2` says that --png has no folder. -h or --help asks for
+// the usage and ends the reading there.
 #pragma once
 
 #include <string>
@@ -24,6 +25,7 @@ struct Options {
     int x = 0, y = 0;         // its page pixel, y down
     long long history_pass = 0;  // --pass N; 0 for "last" or none
     std::string overdraw_dir;    // --overdraw DIR, or empty
+    std::string diff_trace;      // --diff TRACE, the second trace, or empty
     // Set by read_options when its error is a pixel or pass number that is
     // off the page or no number: the line says it all, without the usage.
     bool bad_number = false;

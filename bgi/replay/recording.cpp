@@ -10,20 +10,19 @@
 #include <cstring>
 #include <new>
 
-#include "bgi/record/script_reader.h"
+#include "bgi/backends/script_reader.h"
+#include "bgi/files/trace.h"
 
 namespace bgi::replay {
 
 namespace {
 
-// The kind of a trace line's call by the calls' table (calls.h): a
-// Call::Kind, -1 for a line that draws nothing, -2 for an unknown call.
-int kind_of(std::string_view word) {
-    for (int k = 0; k < static_cast<int>(std::size(kCallNames)); ++k)
-        if (word == kCallNames[k].name) return k;
-    for (const char* name : kQuietCalls)
-        if (word == name) return -1;
-    return -2;
+// The entry of a trace line's call in the calls' table (calls.h), or null
+// for a word that names no call.
+const CallEntry* entry_named(std::string_view word) {
+    for (const CallEntry& e : kCalls)
+        if (word == e.name) return &e;
+    return nullptr;
 }
 
 }  // namespace
@@ -47,17 +46,18 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
             }
             std::string_view rest = line, word;
             if (!next_word(rest, word)) continue;
-            const int kind = kind_of(word);
+            const CallEntry* const e = entry_named(word);
             // A line the script reader takes (a comment, `down 300 300`) is
             // a script given in place of a trace.
-            if (kind == -2 && word[0] != '#' && !parse_script(std::string(line), name).error.empty())
+            if (!e && word != kEventLine && word[0] != '#' && !parse_script(std::string(line), name).error.empty())
                 return fail("unknown call " + quoted(word));
-            if (kind == -2)
+            if (!e && word != kEventLine)
                 return fail("this looks like a script, not a trace: " + quoted(word) +
                             " starts a line of the script language, which a program reads through BGI_SCRIPT;"
                             " bgi-replay reads the trace a run writes through BGI_TRACE");
-            if (kind == -1) continue;
-            const int arity = kCallNames[kind].args;  // -1 for any
+            // Input and set-up lines, whatever their arguments: no page
+            // keeps anything of them.
+            if (!e || e->does == Does::Nothing) continue;
 
             args.clear();
             for (std::string_view arg; next_word(rest, arg);) {
@@ -68,29 +68,27 @@ bool read_trace(LineReader& in, const std::string& name, Recording& out, std::st
                     return fail("arguments must be integers from -2147483648 to 2147483647, not " + quoted(arg));
                 args.push_back(v);
             }
-            if (arity >= 0 && static_cast<long long>(args.size()) != arity)
+            const long long arity = e->args;
+            if (e->corners && args.empty()) return fail(quoted(word) + " needs its count");
+            if (!e->corners && static_cast<long long>(args.size()) != arity)
                 return fail(quoted(word) + " takes " + std::to_string(arity) +
                             (arity == 1 ? " argument" : " arguments"));
 
-            Call c{};
-            c.kind = static_cast<Call::Kind>(kind);
-            if (c.kind == Call::Polygon) {
-                if (args.empty()) return fail("'fillpoly' needs its count");
+            Call c{e->kind};
+            for (long long i = 0; i < arity; ++i) c.a[i] = static_cast<int>(args[i]);
+            if (e->corners) {
                 // In 64 bits: the count may be anything an int holds, the
                 // corners in whole pairs as many as the line holds (the
-                // layer traces at most 2048 of them).
+                // layer traces at most kMostTracedCorners of them).
                 const long long count = args[0];
-                const long long given = static_cast<long long>(args.size() - 1) / 2;
-                const long long drawn = count < 1 ? 0 : std::min(count, given);
-                if (static_cast<long long>(out.corners.size()) + 2 * drawn > INT_MAX)
+                const long long given = static_cast<long long>(args.size() - arity) / 2;
+                const int drawn = corners_drawn(count, given);
+                if (static_cast<long long>(out.corners.size()) + 2LL * drawn > INT_MAX)
                     return fail("more corners than one replay holds (" + std::to_string(INT_MAX / 2) + ")");
-                c.a[0] = static_cast<int>(count);
-                c.a[1] = static_cast<int>(out.corners.size());
-                c.a[2] = static_cast<int>(drawn);
-                out.corners.insert(out.corners.end(), args.begin() + 1, args.begin() + 1 + 2 * drawn);
+                c.corners_at = static_cast<int>(out.corners.size());
+                c.corner_count = drawn;
+                out.corners.insert(out.corners.end(), args.begin() + arity, args.begin() + arity + 2 * drawn);
                 if (count > 0 && given > 0 && given < count) ++out.truncated_polygons;
-            } else {
-                for (std::size_t i = 0; i < args.size(); ++i) c.a[i] = static_cast<int>(args[i]);
             }
             if (c.kind == Call::VisualPage) out.shows.push_back(out.calls.size());
             out.calls.push_back(c);
@@ -144,15 +142,7 @@ PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const
 
 Tally tally(const Recording& r, std::size_t begin, std::size_t end) {
     Tally t;
-    for (std::size_t i = begin; i < end; ++i) {
-        switch (r.calls[i].kind) {
-            case Call::Line: ++t.lines; break;
-            case Call::Rectangle: ++t.rectangles; break;
-            case Call::Polygon: ++t.polygons; break;
-            case Call::Clear: ++t.clears; break;
-            default: break;
-        }
-    }
+    for (std::size_t i = begin; i < end; ++i) ++t.counts[r.calls[i].kind];
     return t;
 }
 

@@ -16,12 +16,13 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bgi/raster/page.h"
 #include "bgi/record/calls.h"
-#include "bgi/record/text_lines.h"
+#include "bgi/files/text_lines.h"
 #include "bgi/record/writes.h"
 
 namespace bgi::replay {
@@ -30,7 +31,7 @@ using bgi::Call;
 
 struct Recording {
     std::vector<Call> calls;
-    std::vector<int> corners;         // all polygons' corners, x y pairs
+    std::vector<int> corners;         // the pool of the calls' corners, x y pairs
     std::vector<std::size_t> shows;   // index in calls of every setvisualpage
     long long truncated_polygons = 0; // traced with fewer corners than their count
     std::vector<long long> lines;     // the trace line of each call
@@ -82,9 +83,9 @@ int shown_page(const Recording& r, std::size_t end, const State& s);
 // found is the drawing page.
 PassView pass_view(const Recording& r, std::size_t begin, std::size_t end, const State& s, const Page* pages);
 
-// Counts of each drawing call in [begin, end), for the report.
+// How many calls of each kind [begin, end) holds, for the report.
 struct Tally {
-    long long lines = 0, rectangles = 0, polygons = 0, clears = 0;
+    long long counts[std::size(kCalls)] = {};
 };
 Tally tally(const Recording& r, std::size_t begin, std::size_t end);
 

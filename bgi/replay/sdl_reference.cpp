@@ -29,8 +29,7 @@ bool SdlReference::open(const Recording& r, std::string& error) {
         return false;
     }
     int most = 0;
-    for (const Call& c : r.calls)
-        if (c.kind == Call::Polygon) most = std::max(most, c.a[2]);
+    for (const Call& c : r.calls) most = std::max(most, c.corner_count);
     vertices_.resize(sizeof(SDL_Vertex) * std::max(most, 1));
     indices_.resize(3 * std::max(most - 2, 1));
     points_.resize(2 * (most + 1));
@@ -43,13 +42,14 @@ void SdlReference::draw(const Recording& r, std::size_t begin, std::size_t end, 
     static_assert(sizeof(SDL_Point) == 2 * sizeof(int));
     for (std::size_t i = begin; i < end; ++i) {
         const Call& c = r.calls[i];
+        const CallEntry& e = entry(c.kind);
+        if (e.set) e.set(s, c);
+        if (e.does != Does::Draws) continue;
         switch (c.kind) {
             case Call::Clear:
                 set_colour(renderer_, 0);
                 SDL_RenderClear(renderer_);
                 break;
-            case Call::Colour: s.colour = c.a[0]; break;
-            case Call::FillStyle: s.fill_pattern = c.a[0], s.fill_colour = c.a[1]; break;
             case Call::Line:
                 set_colour(renderer_, colour_rgb(s.colour));
                 SDL_RenderDrawLine(renderer_, c.a[0], c.a[1], c.a[2], c.a[3]);
@@ -68,9 +68,9 @@ void SdlReference::draw(const Recording& r, std::size_t begin, std::size_t end, 
                 break;
             }
             case Call::Polygon: {
-                const int n = c.a[2];
+                const int n = c.corner_count;
                 if (n < 1) break;
-                const int* pts = r.corners.data() + c.a[1];
+                const int* pts = r.corners.data() + c.corners_at;
                 const std::uint32_t fill = fill_rgb(s);
                 const SDL_Color colour = {static_cast<Uint8>(fill >> 16), static_cast<Uint8>(fill >> 8),
                                           static_cast<Uint8>(fill), 255};
@@ -88,9 +88,15 @@ void SdlReference::draw(const Recording& r, std::size_t begin, std::size_t end, 
                 SDL_RenderDrawLines(renderer_, points, n + 1);
                 break;
             }
-            case Call::ActivePage:
-            case Call::VisualPage:
+            default: {
+                // A call SDL has no peer for is drawn by ours onto SDL's
+                // surface (its rows of 800 words are a page's), once SDL has
+                // put what came before it there.
+                SDL_RenderFlush(renderer_);
+                PageTarget t(*static_cast<Page*>(surface_->pixels));
+                draw_call(c, r.corners.data(), s, t);
                 break;
+            }
         }
     }
     SDL_RenderFlush(renderer_);

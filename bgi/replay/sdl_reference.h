@@ -4,7 +4,8 @@
 // One 800 x 600 SDL_Surface with SDL_CreateSoftwareRenderer: clearviewport is
 // SDL_RenderClear, a line SDL_RenderDrawLine, a rectangle SDL_RenderDrawRect,
 // a polygon a fan of triangles through SDL_RenderGeometry (a quad: two) plus
-// its closed outline through SDL_RenderDrawLines. Page numbers are ignored:
+// its closed outline through SDL_RenderDrawLines; a drawing call SDL has no
+// peer for, by our rasterizer onto SDL's surface. Page numbers are ignored:
 // there is only the one surface. SDL's pixels are not ours (other rules at
 // the ends and edges); only the work is the same.
 #pragma once

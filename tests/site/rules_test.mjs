@@ -10,7 +10,7 @@ const colours = ['BLACK', 'BLUE', 'GREEN', 'CYAN', 'RED', 'MAGENTA', 'BROWN', 'L
                  'LIGHTGREEN', 'LIGHTCYAN', 'LIGHTRED', 'LIGHTMAGENTA', 'YELLOW', 'WHITE'];
 // Values unlike the layer's, so that a rule taken from anywhere but the text fails.
 const headers = {
-  'bgi/record/messages.h': `// Windows mouse message numbers.
+  'bgi/backends/messages.h': `// Windows mouse message numbers.
 constexpr int WM_MOUSEMOVE = 612;
 constexpr int WM_LBUTTONDOWN = 613;
 constexpr int WM_LBUTTONUP = 614;
@@ -19,7 +19,7 @@ namespace bgi {
 constexpr int kKeyMessage = 7;    // a key that ends the program
 constexpr int kCloseMessage = 8;  // a script's \`close\`
 }`,
-  'bgi/record/script_reader.h': `inline constexpr MouseWord kMouseWords[] = {
+  'bgi/backends/script_reader.h': `inline constexpr MouseWord kMouseWords[] = {
     {"down", WM_LBUTTONDOWN}, {"move", WM_MOUSEMOVE}, {"up", WM_LBUTTONUP}, {"dblclick", WM_LBUTTONDBLCLK}};
 inline constexpr char kKeyWord[] = "key";
 inline constexpr char kCloseWord[] = "shut";
@@ -28,18 +28,26 @@ inline constexpr char kShotWord[] = "shot";`,
   'bgi/backends/double_click.h': `constexpr double kDoubleClickMs = 400;  // the most time from the press before
 constexpr int kDoubleClickPixels = 3;   // the most distance from it`,
   'bgi/record/calls.h': `struct Call {
-    enum Kind : std::uint8_t { Clear, Line, Polygon };
+    enum Kind : std::uint8_t { Kbhit, Clear, Line, Polygon };
 };
-inline constexpr CallName kCallNames[] = {
-    {"clearviewport", 0, true}, {"line", 4, true},
-    {"fillpoly", -1, false},
+inline constexpr CallEntry kCalls[] = {
+    {.kind = Call::Kbhit, .name = "kbhit", .args = 1, .does = Does::Nothing},
+    {.kind = Call::Clear, .name = "clearviewport", .args = 0, .does = Does::Draws,
+     .draw = [](auto& t, const Call&, const int*, const CallState&) { t.span(0, kWidth * kHeight, 0u); }},
+    {.kind = Call::Line, .name = "line", .args = 4, .does = Does::Draws,
+     .draw = [](auto& t, const Call& c, const int*, const CallState& s) {
+         draw_line(t, c.a[0], c.a[1], c.a[2], c.a[3], line_rgb(s));
+     }},
+    {.kind = Call::Polygon, .name = "fillpoly", .args = 1, .corners = true, .does = Does::SetsState,
+     .set = [](CallState& s, const Call& c) {}},
 };`,
-  'bgi/raster/colour.h': `enum colors {
-    ${colours.slice(0, 8).join(', ')},
-    ${colours.slice(8).join(', ')}
-};
-inline constexpr std::uint32_t kPalette[16] = {
-${colours.map((name, i) => `    0x${(i === 6 ? 0xA52A2A : i * 0x010203).toString(16).padStart(6, '0').toUpperCase()},  // ${name}`).join('\n')}
+  'bgi/raster/colour.h': `#define BGI_PALETTE(COLOUR)        \\
+${colours.map((name, i) => `    COLOUR(${name}, 0x${(i === 6 ? 0xA52A2A : i * 0x010203).toString(16).padStart(6, '0').toUpperCase()})`).join('     \\\n')}
+
+enum colors {
+#define BGI_COLOUR_NAME(name, rgb) name,
+    BGI_PALETTE(BGI_COLOUR_NAME)
+#undef BGI_COLOUR_NAME
 };`,
 };
 
@@ -66,23 +74,22 @@ test('every rule is read from the header that owns it', () => {
 test('a rule that is not where it is looked for stops the build, naming its header', () => {
   const edit = (header, from, to) => ({ ...headers, [header]: headers[header].replace(from, to) });
   const cases = [
-    ['a mouse message', edit('bgi/record/messages.h', 'WM_LBUTTONUP = 614;', 'WM_LBUTTONUP = 0x262;'),
-     /^bgi\/record\/messages\.h: WM_LBUTTONUP /],
-    ['the key message', edit('bgi/record/messages.h', 'kKeyMessage', 'kKey'), /^bgi\/record\/messages\.h: kKeyMessage /],
+    ['a mouse message', edit('bgi/backends/messages.h', 'WM_LBUTTONUP = 614;', 'WM_LBUTTONUP = 0x262;'),
+     /^bgi\/backends\/messages\.h: WM_LBUTTONUP /],
+    ['the key message', edit('bgi/backends/messages.h', 'kKeyMessage', 'kKey'), /^bgi\/backends\/messages\.h: kKeyMessage /],
     ['the double-click time', edit('bgi/backends/double_click.h', 'double kDoubleClickMs = 400', 'double kDoubleClickMs = 4e2'),
      /^bgi\/backends\/double_click\.h: kDoubleClickMs /],
-    ['a mouse message without its word', edit('bgi/record/script_reader.h', ', {"dblclick", WM_LBUTTONDBLCLK}', ''),
-     /^bgi\/record\/script_reader\.h: the mouse word of WM_LBUTTONDBLCLK /],
-    ['a word for a message no header defines', edit('bgi/record/script_reader.h', '{"up", WM_LBUTTONUP}', '{"up", WM_LBUTTONUP}, {"wheel", WM_MOUSEWHEEL}'),
-     /^bgi\/record\/script_reader\.h: the word "wheel" stands for WM_MOUSEWHEEL, which bgi\/record\/messages\.h does not define/],
-    ['another word', edit('bgi/record/script_reader.h', 'kShotWord', 'kPictureWord'), /^bgi\/record\/script_reader\.h: kShotWord /],
-    ['a call written another way', edit('bgi/record/calls.h', '{"line", 4, true}', '{ "line", 4, true }'),
-     /^bgi\/record\/calls\.h: 2 entries of kCallNames read, not one for each of the 3 kinds/],
+    ['a mouse message without its word', edit('bgi/backends/script_reader.h', ', {"dblclick", WM_LBUTTONDBLCLK}', ''),
+     /^bgi\/backends\/script_reader\.h: the mouse word of WM_LBUTTONDBLCLK /],
+    ['a word for a message no header defines', edit('bgi/backends/script_reader.h', '{"up", WM_LBUTTONUP}', '{"up", WM_LBUTTONUP}, {"wheel", WM_MOUSEWHEEL}'),
+     /^bgi\/backends\/script_reader\.h: the word "wheel" stands for WM_MOUSEWHEEL, which bgi\/backends\/messages\.h does not define/],
+    ['another word', edit('bgi/backends/script_reader.h', 'kShotWord', 'kPictureWord'), /^bgi\/backends\/script_reader\.h: kShotWord /],
+    ['a call written another way', edit('bgi/record/calls.h', '.name = "line", .args = 4', '.args = 4, .name = "line"'),
+     /^bgi\/record\/calls\.h: 3 entries of kCalls read, not one for each of the 4 kinds/],
     ['the kinds of call', edit('bgi/record/calls.h', 'enum Kind', 'enum class CallKind'), /^bgi\/record\/calls\.h: enum Kind /],
-    ['a palette name', edit('bgi/raster/colour.h', 'YELLOW, ', ''), /^bgi\/raster\/colour\.h: enum colors names 15 colours, not 16/],
-    ['a palette colour', edit('bgi/raster/colour.h', /\n {4}0x[0-9A-F]+, {2}\/\/ CYAN/, ''),
-     /^bgi\/raster\/colour\.h: kPalette holds 15 colours, not 16/],
-    ['the palette', edit('bgi/raster/colour.h', 'kPalette[16]', 'kPalette[]'), /^bgi\/raster\/colour\.h: kPalette\[16\] /],
+    ['a palette colour', edit('bgi/raster/colour.h', 'COLOUR(YELLOW, ', 'COLOUR(YELLOW,'),
+     /^bgi\/raster\/colour\.h: BGI_PALETTE holds 15 colours, not 16/],
+    ['the palette', edit('bgi/raster/colour.h', 'BGI_PALETTE(COLOUR)', 'PALETTE(COLOUR)'), /^bgi\/raster\/colour\.h: BGI_PALETTE /],
   ];
   for (const [name, texts, message] of cases) {
     assert.throws(() => readRules(reading(texts)), { message }, name);

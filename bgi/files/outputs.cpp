@@ -1,4 +1,4 @@
-#include "bgi/record/outputs.h"
+#include "bgi/files/outputs.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "bgi/record/text_lines.h"
+#include "bgi/files/text_lines.h"
 
 namespace bgi {
 

@@ -1,10 +1,10 @@
 // script_reader.cpp - the script language of BGI_SCRIPT: its lines read
 // into commands, and the commands carried out a kbhit() call at a time.
-#include "bgi/record/script_reader.h"
+#include "bgi/backends/script_reader.h"
 
 #include <string_view>
 
-#include "bgi/record/text_lines.h"
+#include "bgi/files/text_lines.h"
 
 namespace bgi {
 

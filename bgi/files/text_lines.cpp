@@ -1,4 +1,4 @@
-#include "bgi/record/text_lines.h"
+#include "bgi/files/text_lines.h"
 
 #include <unistd.h>
 

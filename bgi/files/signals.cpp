@@ -1,4 +1,4 @@
-#include "bgi/record/signals.h"
+#include "bgi/files/signals.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-// robust_support.h - what the robustness tests share: the programs of
+// robust.h - what the robustness tests share: the programs of
 // programs.json, their demo scripts and a script's `pass` lines stretched.
 #pragma once
 

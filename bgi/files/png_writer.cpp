@@ -1,4 +1,4 @@
-#include "bgi/record/png_writer.h"
+#include "bgi/files/png_writer.h"
 
 #include <fcntl.h>
 #include <png.h>
@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bgi/record/signals.h"
-#include "bgi/record/text_lines.h"
+#include "bgi/files/signals.h"
+#include "bgi/files/text_lines.h"
 
 namespace bgi {
 

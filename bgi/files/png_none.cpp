@@ -1,6 +1,6 @@
 // png_none.cpp - write_png for the browser build, which has no libpng: the
 // page's canvas shows the pictures, and a browser has no files to write.
-#include "bgi/record/png_writer.h"
+#include "bgi/files/png_writer.h"
 
 namespace bgi {
 

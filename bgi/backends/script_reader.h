@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bgi/record/messages.h"
+#include "bgi/backends/messages.h"
 
 namespace bgi {
 

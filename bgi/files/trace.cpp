@@ -1,4 +1,4 @@
-#include "bgi/record/trace.h"
+#include "bgi/files/trace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bgi/record/signals.h"
-#include "bgi/record/text_lines.h"
+#include "bgi/files/signals.h"
+#include "bgi/files/text_lines.h"
 
 namespace bgi {
 
@@ -153,21 +153,19 @@ void Trace::call(const char* name, std::initializer_list<long long> args) {
     append(line, static_cast<unsigned>(p - line));
 }
 
-void Trace::call(const char* name, const int* args, int count) {
+void Trace::call(const char* name, const int* args, int count, const int* more, int listed) {
     if (fd_ < 0) return;
-    char number[16];
-    unsigned len = static_cast<unsigned>(std::strlen(name));
     // Build the line in pieces; it is committed whole at the end.
     static char line[kBufferSize / 2];
-    unsigned n = 0;
-    std::memcpy(line, name, len);
-    n += len;
-    for (int i = 0; i < count && n + 16 < sizeof line; ++i) {
-        char* e = std::to_chars(number, number + sizeof number, args[i]).ptr;
+    unsigned n = static_cast<unsigned>(std::strlen(name));
+    std::memcpy(line, name, n);
+    auto put = [&](int v) {
+        if (n + 16 >= sizeof line) return;
         line[n++] = ' ';
-        std::memcpy(line + n, number, e - number);
-        n += static_cast<unsigned>(e - number);
-    }
+        n = static_cast<unsigned>(std::to_chars(line + n, line + sizeof line, v).ptr - line);
+    };
+    for (int i = 0; i < count; ++i) put(args[i]);
+    for (int i = 0; i < listed; ++i) put(more[i]);
     line[n++] = '\n';
     append(line, n);
 }

@@ -16,5 +16,5 @@ constexpr const char* kAbout =
 int main(int argc, char** argv) {
     bgi::answer_arguments(argc, argv, kAbout);
     build_patch();
-    return run_frame(click_handler, move_handler, up_handler, bezier_surface_scene);
+    return run_frame(click_handler, move_handler, up_handler, SahneCiz);
 }

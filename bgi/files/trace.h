@@ -6,11 +6,22 @@
 // stderr, naming its path; a failed write turns the trace off and is
 // remembered (failed()), and a file it cut in the middle of a line is cut
 // back to the line's start.
+//
+// The folder bgi/files/ holds the run's files: this trace, the PNG pictures
+// (png_writer.h), the outputs held against the inputs (outputs.h), what a
+// signal leaves (signals.h), and the line and word rules of the layer's
+// readers (text_lines.h). It uses the pages (bgi/raster/) alone.
 #pragma once
 
 #include <initializer_list>
 
 namespace bgi {
+
+// The trace's line of a message delivered to the program: "event 513 10 20",
+// "event key", "event close".
+inline constexpr char kEventLine[] = "event";
+// The most corners of one call that its line holds (under 50 kB).
+constexpr int kMostTracedCorners = 2048;
 
 class Trace {
 public:
@@ -23,7 +34,8 @@ public:
     bool failed() const { return failed_; }
     // Writes "name a1 a2 ..." with the arguments as decimal integers.
     void call(const char* name, std::initializer_list<long long> args = {});
-    void call(const char* name, const int* args, int count);
+    // The same of count ints, then of listed more (a fillpoly's corners).
+    void call(const char* name, const int* args, int count, const int* more = nullptr, int listed = 0);
     void flush();
 
 private:
