@@ -30,14 +30,17 @@ test: build web
 # The programs as a static site in build-web/, CMake's own files beside
 # it in build-web-cmake/: the folder that serve-web serves holds the site
 # alone, not the cache with the builder's paths. A CMake tree left inside the
-# site by an older checkout goes. Debian's emscripten runs its JavaScript
-# steps with node, which finds Debian's acorn only through NODE_PATH.
-WEB_ENV = NODE_PATH=/usr/share/nodejs
+# site by an older checkout goes. The compiler is the WebAssembly clang
+# from npm (cmake/wasm/), run by node; a CMake tree of another compiler (an
+# older checkout's emscripten) is made anew.
 web:
 	@sh cmake/install-deps.sh web
 	@rm -rf build-web/cmake
-	@$(WEB_ENV) emcmake cmake -S . -B build-web-cmake -DCMAKE_BUILD_TYPE=Release -DBGI_SITE_DIR=$(CURDIR)/build-web >/dev/null
-	@$(WEB_ENV) cmake --build build-web-cmake -j $(JOBS)
+	@grep -qs BGI_WASM_TOOLS build-web-cmake/CMakeCache.txt || rm -rf build-web-cmake/CMakeCache.txt build-web-cmake/CMakeFiles
+	@sh cmake/wasm/setup.sh build-web-cmake/wasm-tools
+	@cmake -S . -B build-web-cmake -DCMAKE_BUILD_TYPE=Release -DBGI_SITE_DIR=$(CURDIR)/build-web \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/wasm/toolchain.cmake -DBGI_WASM_TOOLS=$(CURDIR)/build-web-cmake/wasm-tools >/dev/null
+	@cmake --build build-web-cmake -j $(JOBS)
 
 # What runs on the browser tests' set-up outside ctest: the native build,
 # the site, puppeteer-core, and the settings of tests/web/harness.mjs.
@@ -45,9 +48,14 @@ WEB_TEST_ENV = BGI_SITE_DIR=build-web BGI_BIN_DIR=$(BUILD)/bin BGI_WEB_MODULES=$
 web-tools: build web
 	@sh tests/web/setup.sh $(BUILD)/web-tests
 
-# Each page in headless chromium against the bare page (bench/web_bench.mjs).
+# Each page in headless chromium against the bare page (bench/web_bench.mjs),
+# then dragged on a device six times slower (bench/web_slow.sh, root), and a
+# worker's pictures posted as rows against drawn into an OffscreenCanvas
+# (bench/web_canvas.mjs).
 bench-web: web-tools
 	@$(WEB_TEST_ENV) node bench/web_bench.mjs
+	@$(WEB_TEST_ENV) sh bench/web_slow.sh
+	@$(WEB_TEST_ENV) node bench/web_canvas.mjs
 
 # How long each page takes to open with its code panel and without (bench/web_open.mjs).
 bench-web-open: web-tools

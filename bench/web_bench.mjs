@@ -1,11 +1,12 @@
 // web_bench.mjs - each page of the site in headless chromium, against the
 // bare page (the frame loop alone, each pass clearing and showing a page),
-// and each program's pass in the page against the same pass natively. Then,
-// paused on surface_view with fill (its largest pass), what the reader waits
-// for: a press that picks a pixel until #pixel holds its history, #overdraw
-// and #mark switched on until the canvas and its mark are drawn, and a
-// slider move with #calls open, each with the page's layout of it; the worst
-// of several, against a display frame (16.7 ms) and, for the views, 50 ms.
+// and each program's pass in the page's worker against the same pass
+// natively. Then, paused on surface_view with fill (its largest pass), what
+// the reader waits for: a press that picks a pixel until #pixel holds its
+// history, #overdraw and #mark switched on until the canvas and its mark
+// are drawn, and a slider move with #calls open, each until the worker's
+// answers are on the page and it is laid out; the worst of several, against
+// a display frame (16.7 ms) and, for the views, 50 ms.
 //
 // For each page, in the state its demo script ends in (fill on for the
 // surfaces, twelve points less one for the B-spline):
@@ -13,26 +14,32 @@
 // - left alone: the passes drawn and the main thread's share of the time
 //   (the program rests: no pass runs while no message can change its picture);
 // - the pass: a move that changes nothing, one a frame, makes the program
-//   draw its picture once more; the pass is timed from kbhit()'s wake to the
-//   start of the page's show (the program's computing, its drawing calls,
-//   keeping them), the median of 90; natively, the same program binary plays
-//   the same script with the same moves (BGI_SCRIPT), timed as the difference
-//   between a run with many of those moves and one with none;
+//   draw its picture once more; the worker times the pass from kbhit()'s
+//   wake to the start of its show (the program's computing, its drawing
+//   calls, keeping them), the mean of 90; natively, the same program binary
+//   plays the same script with the same moves (BGI_SCRIPT), timed as the
+//   difference between a run with many of those moves and one with none;
 // - dragged: a move every 1/60 s round a circle, so that the picture changes
-//   every frame: the passes a second, the main thread's share, how long a pass
-//   keeps the browser from its frame (the move's handler, the pass, keeping
-//   its calls and the show), and the show itself (the shown page turned into
-//   the canvas's bytes and put there), against the browser's floor: the
-//   putImageData of a prepared 800 x 600 picture alone, once a frame;
-// - dragged on a slow machine: the same drag with the CPU slowed 6 times
-//   (Chromium's throttling, DevTools' slow-device setting): pictures a second;
-// - the slider's worst redraw: bgi_pass_show of the whole kept pass, the step
-//   at the pass's end, timed while the program sleeps.
+//   every frame: the passes a second, the main thread's share, its time per
+//   picture put on the canvas (all of its tasks: the moves' handlers, the
+//   messages to and from the worker, the canvas painted) and of that the
+//   putImageData of the rows that changed, and the show in the
+//   worker (the shown page turned into the canvas's bytes, the rows that
+//   changed copied out), against the browser's floor: the putImageData of a
+//   prepared 800 x 600 picture alone, once a frame;
+// - the slider's worst redraw: the whole kept pass drawn again in the worker
+//   and put on the canvas, from the question to the picture, the slowest of 20.
 //
-// `make bench-web` runs it with the settings of tests/web/harness.mjs; pin it
-// to a few cores (taskset -c 4-7 make bench-web) and run it more than once.
+// With BENCH_SLOW=1 (bench/web_slow.sh sets it, running the browser and ten
+// busy loops in one cpu cgroup of two cores, so that every thread of the
+// browser, the workers among them, gets about a sixth of a core), only the
+// drag: the pictures a second on a device six times slower.
+//
+// `make bench-web` runs both with the settings of tests/web/harness.mjs; pin
+// it to a few cores (taskset -c 4-7 make bench-web) and run it more than once.
 // BENCH_SECONDS sets the length of each drag and of leaving alone (3),
-// BENCH_PAGES=bare,surface_view picks pages.
+// BENCH_PAGES=bare,surface_view picks pages, BENCH_ASYNCIFY=1 runs the
+// Asyncify programs, as a browser without JSPI does.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -49,12 +56,16 @@ const programs = [['bare', false], ...programNames.map((name) => [name, true]), 
 const seconds = Number(process.env.BENCH_SECONDS || 3);
 // BENCH_PAGES=bare,surface_view measures only those pages.
 const only = process.env.BENCH_PAGES ? process.env.BENCH_PAGES.split(',') : null;
-const slowdown = 6;
+// The drag alone, on a device six times slower (bench/web_slow.sh).
+const slow = process.env.BENCH_SLOW === '1';
+// BENCH_ASYNCIFY=1: the pages as a browser without JSPI runs them, the
+// Asyncify programs.
+const asyncify = process.env.BENCH_ASYNCIFY === '1';
 
-// Before the page's own scripts: the time of each picture put on the canvas,
-// and the time each pass keeps the browser busy.
+// Before the page's own scripts: the time of each picture put on the
+// canvas, and how many were put.
 function watch() {
-  window.bench = { pictures: [], frames: 0, busy: 0, put: CanvasRenderingContext2D.prototype.putImageData };
+  window.bench = { pictures: [], puts: 0, putMs: 0, put: CanvasRenderingContext2D.prototype.putImageData };
   // The pointer over canvas pixel (x, y), as a browser event's fields.
   bench.at = (x, y) => {
     const box = document.getElementById('canvas').getBoundingClientRect();
@@ -63,43 +74,19 @@ function watch() {
   };
   const put = bench.put;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const t = performance.now();
     put.apply(this, args);
+    bench.putMs += performance.now() - t;
+    ++bench.puts;
     if (bench.pictures.length < 2) bench.pictures.push(performance.now());
   };
-  // A pass runs from the frame's callback until the program's next kbhit()
-  // goes to sleep (bench.passEnded, called from the run's nextPoll).
-  const request = window.requestAnimationFrame;
-  let frameStart = null;
-  bench.passEnded = () => {
-    if (frameStart === null) return;
-    bench.busy += performance.now() - frameStart;
-    ++bench.frames;
-    frameStart = null;
-  };
-  window.requestAnimationFrame = (callback) => request((time) => {
-    frameStart = performance.now();
-    callback(time);
-  });
 }
 
-// Each kbhit() of the run tells the bench that the pass before it is done,
-// and when it wakes; the show's beginning (the run's showBegins) marks where
-// the pass ends and the show begins. Each pass's {pass, show, put} goes into
-// bench.timed, put true when the show put a picture on the canvas.
+// Each page the run's worker shows, timed there: {pass, show, put} into
+// bench.timed, `put` true when the show put a picture on the canvas.
 function timePasses() {
-  const run = bgiRun, next = run.nextPoll.bind(run);
-  let woke = null, showing = null, pictures = run.pictures;
   bench.timed = [];
-  run.showBegins = () => { showing = performance.now(); };
-  run.nextPoll = (rest) => {
-    const now = performance.now();
-    bench.passEnded();
-    if (woke !== null && showing !== null && showing >= woke)
-      bench.timed.push({ pass: showing - woke, show: now - showing, put: run.pictures !== pictures });
-    woke = showing = null;
-    pictures = run.pictures;
-    return next(rest).then(() => { woke = performance.now(); });
-  };
+  bgiRun.addEventListener('shown', ({ detail }) => bench.timed.push(detail));
 }
 
 // A drag as a hand makes it: a press at (x, y) on the canvas, then the
@@ -222,6 +209,7 @@ for (const [name, demo, more] of programs) {
   if (only && !only.includes(name)) continue;
   const page = await site.browser.newPage();
   await page.evaluateOnNewDocument(watch);
+  if (asyncify) await page.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; });
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   const program = new ProgramPage(page, name);
@@ -239,6 +227,23 @@ for (const [name, demo, more] of programs) {
   await program.perform(script);
   await page.waitForFunction(() => bgiRun.resting);
 
+  // Dragging: the passes and the pictures, the main thread's time.
+  const dragged = async () => {
+    const counts = () => page.evaluate(() => ({ passes: bgiRun.passes, puts: bench.puts, putMs: bench.putMs,
+      t: performance.now() }));
+    const before = { task: await taskSeconds(cdp), ...await counts() };
+    await page.evaluate(drag, x, y, seconds * 1000);
+    const after = { task: await taskSeconds(cdp), ...await counts() };
+    const wall = (after.t - before.t) / 1000, puts = after.puts - before.puts;
+    return { rate: (after.passes - before.passes) / wall, share: (after.task - before.task) / wall,
+      perPicture: 1000 * (after.task - before.task) / puts, putPerPicture: (after.putMs - before.putMs) / puts };
+  };
+  if (slow) {
+    rows.push({ label: more ? `${name} 8x` : name, drag: await dragged() });
+    await page.close();
+    continue;
+  }
+
   // Left alone.
   const idle0 = { task: await taskSeconds(cdp), passes: await page.evaluate(() => bgiRun.passes), t: Date.now() };
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
@@ -248,59 +253,53 @@ for (const [name, demo, more] of programs) {
   // The pass, the picture drawn once more; natively the same.
   await page.evaluate(() => { bench.timed = []; });
   await page.evaluate(restingPasses, x, y, 90);
-  const resting = await page.evaluate(() => bench.timed);
-  const pagePass = mean(resting.map((t) => t.pass));
+  const pagePass = mean((await page.evaluate(() => bench.timed)).map((t) => t.pass));
   const nativeMs = demo ? nativePass(name, name, script, x, y) : NaN;
   const keptMs = demo ? nativePass(name, `${name}_kept`, script, x, y) : NaN;
 
-  // Dragging.
   await page.evaluate(() => { bench.timed = []; });
-  const drag0 = { task: await taskSeconds(cdp), ...await page.evaluate(() => ({ passes: bgiRun.passes, frames: bench.frames,
-    busy: bench.busy, t: performance.now() })) };
-  await page.evaluate(drag, x, y, seconds * 1000);
-  const drag1 = { task: await taskSeconds(cdp), ...await page.evaluate(() => ({ passes: bgiRun.passes, frames: bench.frames,
-    busy: bench.busy, t: performance.now() })) };
-  const wall = (drag1.t - drag0.t) / 1000;
-  const rate = (drag1.passes - drag0.passes) / wall;
-  const dragShare = (drag1.task - drag0.task) / wall;
-  const busy = (drag1.busy - drag0.busy) / (drag1.frames - drag0.frames);
+  const drag1 = await dragged();
   const show = mean((await page.evaluate(() => bench.timed)).filter((t) => t.put).map((t) => t.show));
   const floor = mean(await page.evaluate(floorPuts, 90));
 
-  // Dragging on a slow machine.
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-  const slow0 = await page.evaluate(() => ({ passes: bgiRun.passes, t: performance.now() }));
-  await page.evaluate(drag, x, y, seconds * 1000);
-  const slow1 = await page.evaluate(() => ({ passes: bgiRun.passes, t: performance.now() }));
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  const slowRate = (slow1.passes - slow0.passes) / ((slow1.t - slow0.t) / 1000);
-
-  // The whole pass drawn again and put on the canvas, the slowest of 20.
-  const step = await page.evaluate(() => {
-    const m = bgiRun.program, n = m._bgi_pass_calls();
+  // The whole pass drawn again in the worker and put on the canvas, from
+  // the question to the picture, the slowest of 20.
+  await page.waitForFunction(() => bgiRun.resting);
+  await page.evaluate(() => document.getElementById('pause').click());
+  await page.waitForFunction(() => !document.getElementById('stepping').hidden);
+  const step = await page.evaluate(async () => {
+    const n = await bgiRun.ask('calls');
     let worst = 0;
     for (let i = 0; i < 20; ++i) {
       const t = performance.now();
-      m._bgi_pass_show(n);
+      await bgiRun.ask('show', n);
       worst = Math.max(worst, performance.now() - t);
     }
     return { n, worst };
   });
   rows.push({ label: more ? `${name} 8x` : name, first, idlePasses: idle1.passes - idle0.passes, idleShare, pagePass,
-    nativeMs, keptMs, rate, dragShare, busy, show, floor, slowRate, step });
+    nativeMs, keptMs, drag: drag1, show, floor, step });
   await page.close();
 }
 
 // Paused on surface_view with fill: the worst time, in ms, of each thing a
-// reader does, from the event to the page laid out with what it shows.
+// reader does, from the event until the worker's answers are on the page
+// and it is laid out.
 function timeViews() {
   const canvas = document.getElementById('canvas'), box = canvas.getBoundingClientRect();
   const slider = document.getElementById('step'), n = Number(slider.max);
   const laidOut = () => document.getElementById('stepping').getBoundingClientRect();
   const worst = (times) => Math.max(...times);
-  const timed = (act) => {
+  // The next task, unclamped (a timer nested deep waits 4 ms at least).
+  const channel = new MessageChannel();
+  const nextTask = () => new Promise((resolve) => {
+    channel.port1.onmessage = resolve;
+    channel.port2.postMessage(0);
+  });
+  const timed = async (act) => {
     const t = performance.now();
     act();
+    while (bgiRun.asking > 0) await nextTask();
     laidOut();
     return performance.now() - t;
   };
@@ -311,20 +310,25 @@ function timeViews() {
     slider.dispatchEvent(new Event('input'));
   };
   const click = (id) => document.getElementById(id).click();
-  const picks = [[551, 200], [400, 300], [120, 450], [700, 100], [300, 310], [551, 201], [10, 10], [460, 290]]
-    .map(([x, y]) => timed(() => press(x, y)));
-  const pick = worst(picks);
-  move(Math.round(n / 3));
-  const overdraw = worst([0, 1, 2, 3, 4, 5].map(() => timed(() => click('overdraw'))));
-  const mark = worst([0, 1, 2, 3, 4, 5].map(() => timed(() => click('mark'))));
-  document.querySelector('.all-calls').open = true;
-  return new Promise((resolve) => setTimeout(() => {
-    const slide = worst(Array.from({ length: 30 }, (_, i) => timed(() => move(Math.round((i * 0.37 % 1) * n)))));
-    resolve({ n, pick, overdraw, mark, slide });
-  }, 100));
+  const each = async (count, act) => {
+    const times = [];
+    for (let i = 0; i < count; ++i) times.push(await timed(() => act(i)));
+    return worst(times);
+  };
+  const picks = [[551, 200], [400, 300], [120, 450], [700, 100], [300, 310], [551, 201], [10, 10], [460, 290]];
+  return (async () => {
+    const pick = await each(picks.length, (i) => press(...picks[i]));
+    move(Math.round(n / 3));
+    const overdraw = await each(6, () => click('overdraw'));
+    const mark = await each(6, () => click('mark'));
+    document.querySelector('.all-calls').open = true;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const slide = await each(30, (i) => move(Math.round((i * 0.37 % 1) * n)));
+    return { n, pick, overdraw, mark, slide };
+  })();
 }
 
-{
+if (!slow) {
   const page = await site.browser.newPage();
   await page.setViewport({ width: 1400, height: 900 });
   const program = new ProgramPage(page, 'surface_view');
@@ -346,20 +350,30 @@ await site.close();
 const percent = (v) => `${(100 * v).toFixed(1)}%`;
 const ms = (v, width) => (Number.isNaN(v) ? "-" : `${v.toFixed(3)} ms`).padStart(width);
 const ratio = (v, width) => (Number.isNaN(v) ? '-' : v.toFixed(2)).padStart(width);
-console.log('                           left alone          dragging');
-console.log('page             first    passes  main thread   passes/s  main thread  busy per pass   calls  worst step');
-for (const r of rows) {
-  console.log(`${r.label.padEnd(16)} ${r.first.toFixed(0).padStart(5)} ms ${String(r.idlePasses).padStart(6)} ` +
-    `${percent(r.idleShare).padStart(12)} ${r.rate.toFixed(1).padStart(10)} ${percent(r.dragShare).padStart(12)} ` +
-    `${r.busy.toFixed(2).padStart(11)} ms ${String(r.step.n).padStart(7)} ${r.step.worst.toFixed(2).padStart(8)} ms`);
-}
-console.log('');
-console.log(`                 the pass                                             the show (dragged)                      ` +
-  `dragged, CPU ${slowdown}x slower`);
-console.log('page                page     native   page/native   kept natively   page/kept       show   putImageData   ' +
-  'show/floor       passes/s');
-for (const r of rows) {
-  console.log(`${r.label.padEnd(16)} ${ms(r.pagePass, 8)} ${ms(r.nativeMs, 10)} ${ratio(r.pagePass / r.nativeMs, 13)} ` +
-    `${ms(r.keptMs, 15)} ${ratio(r.pagePass / r.keptMs, 11)} ` +
-    `${ms(r.show, 10)} ${ms(r.floor, 14)} ${ratio(r.show / r.floor, 12)} ${r.slowRate.toFixed(1).padStart(14)}`);
+if (slow) {
+  console.log('dragged on a device six times slower (two cores for the browser and ten busy loops)');
+  console.log('page             pictures/s  main thread  main thread per picture');
+  for (const r of rows) {
+    console.log(`${r.label.padEnd(16)} ${r.drag.rate.toFixed(1).padStart(10)} ${percent(r.drag.share).padStart(12)} ` +
+      `${r.drag.perPicture.toFixed(2).padStart(20)} ms`);
+  }
+} else {
+  console.log('                           left alone          dragging');
+  console.log('page             first    passes  main thread   passes/s  main thread  per picture  its put   calls  ' +
+    'worst step');
+  for (const r of rows) {
+    console.log(`${r.label.padEnd(16)} ${r.first.toFixed(0).padStart(5)} ms ${String(r.idlePasses).padStart(6)} ` +
+      `${percent(r.idleShare).padStart(12)} ${r.drag.rate.toFixed(1).padStart(10)} ${percent(r.drag.share).padStart(12)} ` +
+      `${r.drag.perPicture.toFixed(2).padStart(9)} ms ${r.drag.putPerPicture.toFixed(2).padStart(5)} ms ` +
+      `${String(r.step.n).padStart(7)} ${r.step.worst.toFixed(2).padStart(8)} ms`);
+  }
+  console.log('');
+  console.log('                 the pass in the worker                               the show (dragged)');
+  console.log('page              worker     native   worker/native   kept natively   worker/kept     show   putImageData   ' +
+    'show/floor');
+  for (const r of rows) {
+    console.log(`${r.label.padEnd(16)} ${ms(r.pagePass, 8)} ${ms(r.nativeMs, 10)} ${ratio(r.pagePass / r.nativeMs, 15)} ` +
+      `${ms(r.keptMs, 15)} ${ratio(r.pagePass / r.keptMs, 13)} ` +
+      `${ms(r.show, 10)} ${ms(r.floor, 14)} ${ratio(r.show / r.floor, 12)}`);
+  }
 }

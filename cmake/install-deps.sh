@@ -16,12 +16,13 @@ for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 # With `web`, also what the browser build and its tests need (make web):
-# Debian's emscripten, chromium and firefox-esr (the tests run in both
-# browsers), without the desktop services they recommend, and node with npm
-# (a node installed otherwise, with its own npm, serves as well).
+# chromium and firefox-esr (the tests run in both browsers), without the
+# desktop services they recommend, and node with npm (a node installed
+# otherwise, with its own npm, serves as well), which runs the site's
+# compiler, the WebAssembly clang from npm (cmake/wasm/setup.sh).
 web=""
 if [ "$1" = web ]; then
-    for p in emscripten chromium firefox-esr; do
+    for p in chromium firefox-esr; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web="$web $p"
     done
     command -v node >/dev/null || web="$web nodejs"

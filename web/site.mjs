@@ -10,8 +10,9 @@
 // picture; and Prism from MODULES, the node_modules folder where web/package.json's
 // packages are installed. Writes into SITE: NAME.html and NAME.png for each
 // program, bare.html (the frame loop alone, the floor of the measurements),
+// endless.html (the browser tests' program whose pass never ends),
 // index.html, rules.js, palette.css, prism.js, and web/static/ as it stands.
-// The programs themselves (NAME.js, NAME.wasm) are the build's, beside them.
+// The programs themselves (NAME.wasm, NAME.asyncify.wasm) are the build's, beside them.
 // A fault in an input stops it with one line naming the file, before
 // anything is written.
 import fs from 'node:fs';
@@ -24,6 +25,12 @@ import { indexHtml, legendHtml, pageHtml, panelHtml, programFiles } from './site
 const floor = {
   name: 'bare',
   mouse: 'Nothing: each pass clears the page and shows it, the floor of every program\'s passes.',
+};
+// The browser tests' own program (tests/web/endless.cpp), which the index
+// does not list either.
+const endless = {
+  name: 'endless',
+  mouse: 'For the tests: a press left of the middle starts a pass that never ends, right of it one that traps.',
 };
 // Prism's core and its C++ grammar with the two it builds on, in order.
 const prismComponents = ['prism-core', 'prism-clike', 'prism-c', 'prism-cpp'];
@@ -76,7 +83,7 @@ async function siteFiles() {
     // The demo link packs its script as the page's "Copy link" does.
     index.push({ name: entry.name, mouse: entry.mouse, demo: await pack(tree.read(entry.script)) });
   }
-  files.set(`${floor.name}.html`, pageHtml(template, csp, floor.name, floor.mouse));
+  for (const page of [floor, endless]) files.set(`${page.name}.html`, pageHtml(template, csp, page.name, page.mouse));
   files.set('index.html', indexHtml(tree.read('web/index.html.in'), tree.read('web/index-entry.html.in'), csp, index));
   files.set('rules.js', rulesJs(rules));
   files.set('palette.css', paletteCss(rules.palette));

@@ -175,7 +175,7 @@ export function panelHtml(entry, texts, glossary) {
     `<div class="tabs" role="tablist" aria-label="Source files">\n${tabs.join('\n')}\n</div>\n` +
     files.map((f, i) => fileHtml(f, texts.get(f), i)).join('') +
     '</aside>\n' +
-    '<script src="prism.js" data-manual defer></script>\n<script src="code.js" defer></script>';
+    '<script src="prism.js" data-manual defer></script>';
 }
 
 // ---- pages -----------------------------------------------------------------

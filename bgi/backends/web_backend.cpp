@@ -1,13 +1,14 @@
 // web_backend.cpp - the canvas backend of the browser build.
 //
-// The page's script (web/page.js) hands each start of the program an object
-// `bgi` (Module.bgi here) with the canvas's 2D context, the queue of
-// messages that its event listeners fill, and the script to play first, if
-// any. This side takes the messages from the queue, decides which press is
-// the second of a double-click (the window's rule, bgi/backends/double_click.h),
-// plays the script with the scripted run's reader and player, tells the
-// page every message it delivers (so that the page can keep the session as
-// a script), and puts the shown page on the canvas.
+// The page runs the program in a worker of its own (web/static/worker.js),
+// which answers the calls below: it holds the queue of messages that the
+// page's event listeners send and the script to play first, if any, and
+// hands the pictures on to the page's canvas. This side takes the messages from
+// the queue, decides which press is the second of a double-click (the
+// window's rule, bgi/backends/double_click.h), plays the script with the
+// scripted run's reader and player, tells the page every message it
+// delivers (so that the page can keep the session as a script), and puts
+// the shown page on the canvas.
 //
 //  [X] Mouse: press, move, release from the page; double-clicks by the window's rule
 //  [X] Keys: the page's key message (a key typed at the canvas, or End)
@@ -16,8 +17,7 @@
 //  [ ] Close box, files: a page has neither
 #include "bgi/backends/web_backend.h"
 
-#include <emscripten/emscripten.h>
-
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -26,11 +26,41 @@
 #include "bgi/backends/script_reader.h"
 #include "bgi/record/pass.h"
 
+// The worker's calls (web/static/program.js answers them; web_calls.txt
+// lists every call between the two). Plain C functions that the program imports:
+// pointers are addresses in its memory, strings UTF-8.
+extern "C" {
 // The program sleeps here until the page lets the next kbhit() call go on:
 // the display's next frame, and when `rest` is set, first a message (or the
-// end of the run). Meanwhile the browser takes its input and paints the
-// last picture.
-EM_ASYNC_JS(void, wait_for_poll, (int rest), { await Module.bgi.nextPoll(rest !== 0); });
+// end of the run). Meanwhile the page takes its input and shows the last
+// picture.
+void bgi_wait(int rest);
+// The oldest message in the page's queue into the fields given, and its
+// code: a mouse message, kKeyMessage for a key that ends the program, 0
+// when the queue is empty.
+int bgi_take_message(double* time, int* x, int* y, int* px, int* py, int* by_rule);
+// Every message the program gets, for the page's record of the session:
+// a mouse message at (x, y), kKeyMessage for a key, kCloseMessage for a
+// script's `close`.
+void bgi_delivered(int code, int x, int y);
+// The script the page gives this run: its text (part 0) or its name (1),
+// copied into `to` (size bytes, its end among them) when to is given; its
+// length in UTF-8 bytes, -1 when there is no script.
+int bgi_script_part(int part, char* to, int size);
+// Tells the page that its script could not be read (the reader's message,
+// `length` bytes) or has been played to its end.
+void bgi_script_refused(const char* why, int length);
+void bgi_script_played(void);
+// Puts rows top .. bottom - 1 of a picture of w x h pixels, bytes R, G, B, A
+// each, on the canvas; the other rows stay as they are.
+void bgi_put_picture(const std::uint32_t* rgba, int w, int h, int top, int bottom);
+// Tells the page that a show begins (the moment make bench-web times the
+// pass up to and the show from), and then that the program showed a page,
+// and whether that put a picture on the canvas (a page equal to what is
+// there is not put again).
+void bgi_show_begins(void);
+void bgi_page_shown(int put);
+}
 
 // A message from the page's queue, as next_message() leaves it.
 struct PageMessage {
@@ -40,64 +70,7 @@ struct PageMessage {
     int by_rule;  // a press: 1 if the double-click rule decides it, 0 for a click of its own
 };
 
-// The page writes each field through its own address, which the compiler
-// works out from the struct, so no offset is written twice; what it assumes
-// is the width of the heap views it writes through.
-static_assert(sizeof(double) == 8 && alignof(double) == 8, "HEAPF64[address >> 3]");
-static_assert(sizeof(int) == 4 && alignof(int) == 4, "HEAP32[address >> 2]");
-
-// The oldest message in the page's queue into the fields given, and its code:
-// a mouse message, kKeyMessage for a key that ends the program, 0 when the
-// queue is empty.
-EM_JS(int, take_message, (double* time, int* x, int* y, int* px, int* py, int* by_rule), {
-    const e = Module.bgi.messages.shift();
-    if (!e) return 0;
-    HEAPF64[time >> 3] = e.time || 0;
-    HEAP32[x >> 2] = e.x;
-    HEAP32[y >> 2] = e.y;
-    HEAP32[px >> 2] = e.px || 0;
-    HEAP32[py >> 2] = e.py || 0;
-    HEAP32[by_rule >> 2] = e.byRule ? 1 : 0;
-    return e.code;
-});
-
-int next_message(PageMessage& m) { return take_message(&m.time, &m.x, &m.y, &m.px, &m.py, &m.by_rule); }
-
-// Every message the program gets, for the page's record of the session:
-// a mouse message at (x, y), kKeyMessage for a key, kCloseMessage for a
-// script's `close`.
-EM_JS(void, delivered, (int code, int x, int y), { Module.bgi.delivered(code, x, y); });
-
-// The script the page gives this run: its text (part 0) or its name (1),
-// copied into `to` (size bytes, its end among them) when to is given; its
-// length in UTF-8 bytes, -1 when there is no script.
-EM_JS(int, script_part, (int part, char* to, int size), {
-    const s = Module.bgi.script;
-    if (!s) return -1;
-    const text = part === 0 ? s.text : s.name;
-    if (to) stringToUTF8(text, to, size);
-    return lengthBytesUTF8(text);
-});
-// Tells the page that its script could not be read (the reader's message)
-// or has been played to its end.
-EM_JS(void, script_refused, (const char* why), { Module.bgi.scriptRefused(UTF8ToString(why)); });
-EM_JS(void, script_played, (), { Module.bgi.scriptPlayed(); });
-
-// Puts rows top .. bottom - 1 of a picture of w x h pixels, bytes R, G, B, A
-// each, on the canvas; the other rows stay as they are.
-EM_JS(void, put_picture, (const std::uint32_t* rgba, int w, int h, int top, int bottom), {
-    // The pixels stay where they are for the whole run (the memory never
-    // grows), so one view of them serves every picture.
-    if (!Module.canvasPicture)
-        Module.canvasPicture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
-    Module.bgi.context.putImageData(Module.canvasPicture, 0, 0, 0, top, w, bottom - top);
-});
-// Tells the page that a show begins (the moment make bench-web times the
-// pass up to and the show from), and then that the program showed a page,
-// and whether that put a picture on the canvas (a page equal to what is
-// there is not put again).
-EM_JS(void, show_begins, (), { Module.bgi.showBegins(); });
-EM_JS(void, page_shown, (int put), { Module.bgi.pageShown(put !== 0); });
+int next_message(PageMessage& m) { return bgi_take_message(&m.time, &m.x, &m.y, &m.px, &m.py, &m.by_rule); }
 
 namespace bgi {
 namespace {
@@ -109,16 +82,16 @@ class RecordingSink : public InputSink {
 public:
     explicit RecordingSink(InputSink& to) : to_(to) {}
     void mouse(int code, int x, int y) override {
-        delivered(code, x, y);
+        bgi_delivered(code, x, y);
         to_.mouse(code, x, y);
     }
     void key() override {
-        delivered(kKeyMessage, 0, 0);
+        bgi_delivered(kKeyMessage, 0, 0);
         to_.key();
     }
     // A page has no close box; a script's `close` ends the run as there.
     void close() override {
-        delivered(kCloseMessage, 0, 0);
+        bgi_delivered(kCloseMessage, 0, 0);
         to_.close();
     }
     void shot(const std::string&) override {}  // a page writes no pictures
@@ -129,19 +102,19 @@ private:
 
 // The page's script's text (part 0) or name (1), of any length.
 std::string script_string(int part) {
-    const int length = script_part(part, nullptr, 0);
+    const int length = bgi_script_part(part, nullptr, 0);
     std::string s(static_cast<size_t>(length), '\0');
-    script_part(part, s.data(), length + 1);
+    bgi_script_part(part, s.data(), length + 1);
     return s;
 }
 
 class WebBackend : public Backend {
 public:
     WebBackend() {
-        if (script_part(0, nullptr, 0) < 0) return;
+        if (bgi_script_part(0, nullptr, 0) < 0) return;
         ParsedScript parsed = parse_script(script_string(0), script_string(1));
         if (!parsed.error.empty()) {
-            script_refused(parsed.error.c_str());
+            bgi_script_refused(parsed.error.data(), static_cast<int>(parsed.error.size()));
             return;
         }
         player_ = ScriptPlayer(std::move(parsed.commands));
@@ -156,11 +129,11 @@ public:
     // comes. So the program rests until one does, instead of drawing the
     // same picture each frame.
     void poll(InputSink& sink) override {
-        wait_for_poll(!playing_ && !changed_);
+        bgi_wait(!playing_ && !changed_);
         RecordingSink to(sink);
         if (playing_ && !player_.play(to)) {
             playing_ = false;
-            script_played();
+            bgi_script_played();
         }
         PageMessage m;
         for (int code; (code = next_message(m)) != kNoMessage;) {
@@ -178,9 +151,9 @@ public:
 
     // A page equal to the picture on the canvas is not put there again.
     void show(const Page& p) override {
-        show_begins();
+        bgi_show_begins();
         changed_ = put_on_canvas(p);
-        page_shown(changed_);
+        bgi_page_shown(changed_);
     }
 
 private:
@@ -218,7 +191,7 @@ bool put_on_canvas(const Page& p) {
             bottom = y + 1;
         }
     }
-    if (top < bottom) put_picture(&canvas_rgba[0][0], kWidth, kHeight, top, bottom);
+    if (top < bottom) bgi_put_picture(&canvas_rgba[0][0], kWidth, kHeight, top, bottom);
     return top < bottom;
 }
 
@@ -231,3 +204,11 @@ std::unique_ptr<Backend> make_window_backend(const std::string&, std::string&) {
 }
 
 }  // namespace bgi
+
+// WASI has no advisory locks, and a page no files: the trace, the one
+// layer's file that is locked, is never opened there (no BGI_TRACE). So
+// the call that would lock one says that it cannot.
+extern "C" int flock(int, int) {
+    errno = ENOSYS;
+    return -1;
+}

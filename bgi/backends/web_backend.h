@@ -13,8 +13,9 @@
 //  [X] Passes: one a display frame; kbhit() waits for the next frame
 //  [ ] Close box: none, the page has no window of its own
 //
-// The page's script (web/page.js) turns the browser's events into the
-// messages above and queues them; kbhit() hands them to the program.
+// The page's modules (web/static/input.js) turn the browser's events into
+// the messages above and send them to the program's worker, which queues
+// them; kbhit() hands them to the program.
 //
 // The canvas takes pictures from two sides: the program's shown pages
 // (WebBackend::show, which the page counts as passes) and, while the program

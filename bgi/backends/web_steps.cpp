@@ -1,11 +1,10 @@
 // web_steps.cpp - what the page calls to step through the pass now shown.
 //
-// The page calls these as Module._bgi_pass_calls() and the like (never
-// through Module.ccall, which waits for the sleeping main to end first),
-// while the program sleeps in kbhit(). None of them sleeps: they read the
-// kept pass (bgi/record/pass.h) and put a picture of it straight on the
-// canvas (put_on_canvas, web_backend.h), not through the program's show, so
-// the program's pages, its visual page and the page's counts of passes and
+// The page's worker (web/static/worker.js) calls these, exported by the
+// build (web_calls.txt), while the program sleeps in kbhit(). None of them
+// sleeps: they read the kept pass (bgi/record/pass.h) and put a picture of
+// it straight on the canvas (put_on_canvas, web_backend.h), not through the
+// program's show, so the program's pages, its visual page and the page's counts of passes and
 // pictures stay as they were, and main's next frame goes on as if nothing
 // had been called. Any picture of the pass drawn into a page of its own goes
 // up the same way. The browser build keeps every pass from the window's
@@ -23,14 +22,12 @@
 //                            for a pixel off the page
 //   bgi_pass_overdraw()      the canvas shows the pass's overdraw as its heat
 //                            picture; the largest count
-//   bgi_pass_mark(k)         the mark's layer (Module.bgi.putMark) shows the
+//   bgi_pass_mark(k)         the mark's layer (bgi_put_mark) shows the
 //                            pixels that drawing call k wrote, tinted and
 //                            outlined, the rest clear; how many it wrote
 //   bgi_heat_rgb(n)          the heat picture's colour of n writes, 0xRRGGBB
 //   bgi_heat_steps()         its count of colours, the last for n and more
 //   bgi_colour_rgb(c)        the RGB a colour value shows, 0xRRGGBB
-#include <emscripten/emscripten.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,13 +39,9 @@
 #include "bgi/record/writes.h"
 
 // Puts w x h pixels, bytes R, G, B, A each, on the mark's layer over the
-// canvas, a canvas of its own: the canvas keeps the step's picture.
-EM_JS(void, put_mark, (const std::uint32_t* rgba, int w, int h), {
-    // The layer's pixels stay where they are for the whole run.
-    if (!Module.markPicture)
-        Module.markPicture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
-    Module.bgi.putMark(Module.markPicture);
-});
+// canvas, a canvas of its own: the canvas keeps the step's picture. A call
+// of the worker (web_calls.txt).
+extern "C" void bgi_put_mark(const std::uint32_t* rgba, int w, int h);
 
 namespace {
 
@@ -71,43 +64,43 @@ std::vector<std::uint32_t> mark_rgba;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int bgi_pass_calls(void) { return bgi::kept_drawing_count(); }
+int bgi_pass_calls(void) { return bgi::kept_drawing_count(); }
 
-EMSCRIPTEN_KEEPALIVE const char* bgi_pass_json(void) {
+const char* bgi_pass_json(void) {
     bgi::kept_pass_json(json);
     return json.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void bgi_pass_show(int k) {
+void bgi_pass_show(int k) {
     bgi::draw_kept_prefix(k, picture);
     bgi::put_on_canvas(picture);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* bgi_pass_pixel(int x, int y) {
+const char* bgi_pass_pixel(int x, int y) {
     if (!bgi::pixel_history(bgi::kept_view(), x, y, history)) return "";
     bgi::pixel_history_json(history, history_json);
     return history_json.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int bgi_pass_overdraw(void) {
+int bgi_pass_overdraw(void) {
     const bgi::Overdraw o = bgi::overdraw(bgi::kept_view());
     bgi::heat_picture(o, picture);
     bgi::put_on_canvas(picture);
     return static_cast<int>(o.most);
 }
 
-EMSCRIPTEN_KEEPALIVE int bgi_pass_mark(int k) {
+int bgi_pass_mark(int k) {
     const bgi::CallPixels c = bgi::call_pixels(bgi::kept_view(), k);
     mark_rgba.resize(std::size_t(bgi::kWidth) * bgi::kHeight);
     bgi::mark_picture(c, mark_rgba.data());
-    put_mark(mark_rgba.data(), bgi::kWidth, bgi::kHeight);
+    bgi_put_mark(mark_rgba.data(), bgi::kWidth, bgi::kHeight);
     return static_cast<int>(c.count);
 }
 
-EMSCRIPTEN_KEEPALIVE int bgi_heat_rgb(int n) { return static_cast<int>(bgi::heat_rgb(n < 0 ? 0u : std::uint32_t(n))); }
+int bgi_heat_rgb(int n) { return static_cast<int>(bgi::heat_rgb(n < 0 ? 0u : std::uint32_t(n))); }
 
-EMSCRIPTEN_KEEPALIVE int bgi_heat_steps(void) { return bgi::kHeatSteps; }
+int bgi_heat_steps(void) { return bgi::kHeatSteps; }
 
-EMSCRIPTEN_KEEPALIVE int bgi_colour_rgb(int c) { return static_cast<int>(bgi::colour_rgb(c)); }
+int bgi_colour_rgb(int c) { return static_cast<int>(bgi::colour_rgb(c)); }
 
 }  // extern "C"

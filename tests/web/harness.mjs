@@ -11,7 +11,9 @@
 // BGI_SITE_DIR (the built site), BGI_BIN_DIR (the native programs),
 // BGI_WEB_MODULES (where setup.sh installed puppeteer-core), BGI_WEB_OUT
 // (where pictures of a failure go), BGI_BROWSER (optional: chromium, the
-// default, or firefox: Debian's firefox-esr, over WebDriver BiDi), and
+// default, or firefox: Debian's firefox-esr, over WebDriver BiDi),
+// BGI_NO_JSPI (optional, with firefox: its preference that removes JSPI from
+// pages and workers set false, so the pages run their Asyncify programs), and
 // BGI_CHROMIUM or BGI_FIREFOX (optional: that browser's executable).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -176,12 +178,14 @@ export async function pause(program) {
   await program.page.waitForFunction(() => !document.getElementById('stepping').hidden);
 }
 
-// Moves the paused page's slider to k, as a hand on it does.
-export function stepTo(page, k) {
-  return page.$eval('#step', (slider, value) => {
+// Moves the paused page's slider to k, as a hand on it does, and waits
+// for the step's picture and views.
+export async function stepTo(page, k) {
+  await page.$eval('#step', (slider, value) => {
     slider.value = String(value);
     slider.dispatchEvent(new Event('input', { bubbles: true }));
   }, k);
+  await page.waitForFunction(() => bgiRun.ended || bgiRun.asking === 0);
 }
 
 // A program's gestures of programs.json as a script: its `first` go, its
@@ -282,6 +286,7 @@ export async function openBrowser() {
     // Its own preferences say where downloads go (BiDi sets that for new contexts only).
     const extraPrefsFirefox = { 'browser.download.dir': downloads, 'browser.download.folderList': 2,
       'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false };
+    if (process.env.BGI_NO_JSPI) extraPrefsFirefox['javascript.options.wasm_js_promise_integration'] = false;
     browser = await puppeteer.launch({ browser: 'firefox', executablePath: findBrowser(), headless: true,
       userDataDir: profile, defaultViewport, extraPrefsFirefox });
   } else {
@@ -291,7 +296,7 @@ export async function openBrowser() {
     browser = await puppeteer.launch({ executablePath: findBrowser(), ignoreDefaultArgs: true, args, defaultViewport,
       downloadBehavior });
   }
-  console.log(`# in ${await browser.version()}`);
+  console.log(`# in ${await browser.version()}${process.env.BGI_NO_JSPI ? ', without JSPI' : ''}`);
   return {
     browser,
     url: `http://127.0.0.1:${server.address().port}/`,
@@ -366,10 +371,16 @@ export class ProgramPage {
   // picture settled: no pass could change it before a message), or it has
   // ended.
   async passes(n) {
-    await this.page.waitForFunction((sent) => bgiRun.ended || (bgiRun.sent >= sent && bgiRun.messages.length === 0),
+    await this.page.waitForFunction((sent) => bgiRun.ended || (bgiRun.sent >= sent && bgiRun.pending === 0),
       {}, this.sent);
     const from = await this.page.evaluate(() => bgiRun.passes);
     await this.page.waitForFunction((until) => bgiRun.ended || bgiRun.resting || bgiRun.passes >= until, {}, from + n);
+  }
+
+  // Every question the page asked of its program has its answer, and the
+  // views are drawn with them.
+  settled() {
+    return this.page.waitForFunction(() => !window.bgiRun || bgiRun.ended || bgiRun.asking === 0);
   }
 
   // Performs a script (see performable) with browser mouse events over the
@@ -405,8 +416,10 @@ export class ProgramPage {
     }
   }
 
-  // The canvas as {width, height, rgb}, read with getImageData.
+  // The canvas as {width, height, rgb}, read with getImageData, once every
+  // question asked of the program (a step's picture among them) is answered.
   async picture() {
+    await this.settled();
     const base64 = await this.page.$eval('#canvas', (canvas) => {
       const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       let text = '';

@@ -23,6 +23,9 @@
 //                                said in #status; a phone's width
 //   node page_test.mjs limits    links and files too large, or not scripts,
 //                                refused in words; a link typed in; Copy link
+//   node page_test.mjs slow      a pass that never ends is said within 2 s
+//                                with Stop and Wait, the page answering; a
+//                                trap is said with its functions
 //
 // Each group starts its own browser; ctest runs them side by side. A test
 // that goes through the programs has a subtest for each, named after it.
@@ -39,7 +42,7 @@ import { ProgramPage, contentSecurityPolicy, gestures, openBrowser, performable,
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe', 'csp', 'rest', 'paused', 'limits'];
+const groups = ['keys', 'screen', 'output', 'legend', 'links', 'names', 'axe', 'csp', 'rest', 'paused', 'limits', 'slow'];
 const [group] = process.argv.slice(2);
 if (!groups.includes(group))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
@@ -151,20 +154,24 @@ if (group === 'keys') {
   test('keys while the page loads reach nothing; End ends the program as a key does', async () => {
     const page = await site.browser.newPage();
     const program = new ProgramPage(page, 'bezier_edit');
-    await page.setRequestInterception(true);
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    page.on('request', async (request) => {
-      if (request.url().endsWith('.wasm')) await held;
-      request.continue();
+    // The program's code held back in the page until released (the
+    // browser's request interception would hold the worker's scripts too).
+    await page.evaluateOnNewDocument(() => {
+      const fetchNow = window.fetch;
+      const held = new Promise((resolve) => { window.releaseWasm = resolve; });
+      window.fetch = async (url, ...more) => {
+        if (String(url).endsWith('.wasm')) await held;
+        return fetchNow(url, ...more);
+      };
     });
+    const release = () => page.evaluate(() => window.releaseWasm());
     await page.goto(`${site.url}bezier_edit.html`);
     await page.waitForSelector('#canvas');
     assert.match(await program.status(), /^Loading bezier_edit/);
     await page.focus('#canvas');
     for (const key of ['q', 'Enter', 'Escape', 'ArrowDown']) await page.keyboard.press(key);
     assert.match(await program.status(), /^Loading bezier_edit/, 'still loading, nothing drawn yet');
-    release();
+    await release();
     await program.waitForStart();
     await program.passes(3);
     assert.ok(await running(program), 'keys typed while loading did not end it');
@@ -636,5 +643,62 @@ if (group === 'limits') {
     assert.match(await page.$eval('#share-link', (e) => e.value), /#script=/);
     assert.equal(await page.$eval('#canvas', (e) => e.getBoundingClientRect().top), before, 'the canvas stays');
     assert.deepEqual(program.errors, []);
+  });
+}
+
+if (group === 'slow') {
+  // The tests' own program (tests/web/endless.cpp): a press left of x = 400
+  // makes its next pass never end, one right of it makes the pass trap.
+  async function pressOn(program, x, y) {
+    const at = await program.at(x, y);
+    await program.page.mouse.click(at.x, at.y);
+  }
+  // How long the page takes to answer, ms: a task on its main thread.
+  const answerTime = (page) => page.evaluate(() => new Promise((resolve) => {
+    const t = performance.now();
+    setTimeout(() => resolve(performance.now() - t), 0);
+  }));
+
+  test('a pass that never ends is said within 2 s with Stop and Wait; the page answers; Stop keeps the picture', async () => {
+    const program = await ProgramPage.open(site, 'endless');
+    const { page } = program;
+    const before = await program.picture();
+    const pressed = Date.now();
+    await pressOn(program, 100, 300);
+    await page.waitForSelector('#stop', { timeout: 5000 });
+    const said = Date.now() - pressed;
+    assert.ok(said >= 1900 && said < 3500, `said after ${said} ms`);
+    assert.match(await program.status(), /pass has not ended for 2 s/);
+    assert.ok(await answerTime(page) < 100, 'the page answers within 100 ms');
+    // Wait: the line goes back, and comes again 2 s later.
+    await page.click('#status button:not(#stop)');
+    assert.equal(await page.$('#stop'), null);
+    await page.waitForSelector('#stop', { timeout: 5000 });
+    await page.click('#stop');
+    await page.waitForFunction(() => bgiRun.ended);
+    assert.match(await program.status(), /^endless was stopped/);
+    assert.equal(pictureDifference('endless-stopped', await program.picture(), before), null, 'the last picture stays');
+    await page.click('#status button');
+    await program.waitForStart();
+    assert.ok(await running(program), 'Start again runs it afresh');
+    assert.deepEqual(program.errors, []);
+    await page.close();
+  });
+
+  test('a pass that traps is said with the wasm functions of its stack; Start again runs it afresh', async () => {
+    const program = await ProgramPage.open(site, 'endless');
+    const { page } = program;
+    await pressOn(program, 600, 300);
+    await page.waitForFunction(() => bgiRun.ended);
+    const said = await program.status();
+    // The trap, in the function of the program's that made it (the
+    // Asyncify build has abort() folded into it).
+    assert.match(said, /^endless has stopped: unreachable.* in (abort < )?\(anonymous namespace\)::scene\(\) < /);
+    assert.ok(await answerTime(page) < 100, 'the page answers within 100 ms');
+    await page.click('#status button');
+    await program.waitForStart();
+    assert.ok(await running(program));
+    assert.deepEqual(program.errors, []);
+    await page.close();
   });
 }

@@ -57,8 +57,13 @@ async function pressAt(program, x, y) {
   await program.page.mouse.click(at.x, at.y);
 }
 
+// Every question the page asked of its program is answered, and its views
+// drawn with the answers.
+const settled = (page) => page.waitForFunction(() => bgiRun.ended || bgiRun.asking === 0);
+
 // What #pixel shows: its pixel, found colour and entries.
-function shownPixel(page) {
+async function shownPixel(page) {
+  await settled(page);
   return page.$eval('#pixel', (p) => ({ x: Number(p.dataset.x), y: Number(p.dataset.y), found: p.dataset.found,
     writes: [...p.querySelectorAll('li')].map((li) => ({ call: Number(li.dataset.call), before: li.dataset.before,
       after: li.dataset.after, current: li.hasAttribute('aria-current'), text: li.textContent })) }));
@@ -89,13 +94,16 @@ function replayPixel(name, script, where, more = []) {
 // The canvas's pixel (x, y) as #rrggbb at each of the steps ks, each drawn
 // by the page's own stepping.
 function stepColours(page, x, y, ks) {
-  return page.evaluate((x, y, ks) => {
-    const m = bgiRun.program, context = document.getElementById('canvas').getContext('2d');
-    return ks.map((k) => {
-      m._bgi_pass_show(k);
+  return page.evaluate(async (x, y, ks) => {
+    const context = document.getElementById('canvas').getContext('2d');
+    const colours = [];
+    for (const k of ks) {
+      // The step's picture is on the canvas before the answer comes.
+      await bgiRun.ask('show', k);
       const [r, g, b] = context.getImageData(x, y, 1, 1).data;
-      return `#${((r << 16) | (g << 8) | b).toString(16).padStart(6, '0')}`;
-    });
+      colours.push(`#${((r << 16) | (g << 8) | b).toString(16).padStart(6, '0')}`);
+    }
+    return colours;
   }, x, y, ks);
 }
 
@@ -148,9 +156,10 @@ if (group === 'history') {
 
       // The overdraw's heat at the pixel is the colour of its count.
       await page.click('#overdraw');
-      const heat = await page.evaluate((x, y, count) => {
+      await settled(page);
+      const heat = await page.evaluate(async (x, y, count) => {
         const [r, g, b] = document.getElementById('canvas').getContext('2d').getImageData(x, y, 1, 1).data;
-        return [(r << 16) | (g << 8) | b, bgiRun.program._bgi_heat_rgb(count)];
+        return [(r << 16) | (g << 8) | b, await bgiRun.ask('heatRgb', count)];
       }, x, y, length);
       assert.equal(heat[0], heat[1], 'the heat of its count');
 
@@ -180,7 +189,7 @@ if (group === 'views') {
     const program = await pausedPage('fillOn');
     const { page } = program;
     const n = Number(await page.$eval('#step', (s) => s.max));
-    const calls = await page.evaluate(() => JSON.parse(bgiRun.program.UTF8ToString(bgiRun.program._bgi_pass_json())));
+    const calls = await page.evaluate(async () => JSON.parse(await bgiRun.ask('pass')));
     const firstFill = calls.findIndex((c) => c.name === 'fillpoly') + 1;
     await stepTo(page, firstFill);
     const step = await program.picture();
@@ -205,6 +214,7 @@ if (group === 'views') {
     }), false, 'unset, nothing over the canvas');
 
     await page.click('#overdraw');
+    await program.settled();
     const scale = await page.$$eval('#overdraw-scale .heat', (hs) => hs.map((h) => h.textContent));
     assert.deepEqual(scale, ['0', '1', '2', '3', '4', '5', '6', '7', '8+']);
     assert.equal((await program.picture()).rgb.equals(step.rgb), false, 'the heat picture');
@@ -274,7 +284,7 @@ if (group === 'views') {
       await page.touchscreen.tap(Math.ceil(touch.x - 0.5), Math.ceil(touch.y - 0.5));
       shown = await shownPixel(page);
       assert.deepEqual([shown.x, shown.y, shown.writes.length], [450, 300, 4]);
-      assert.ok(await page.evaluate(() => !bgiRun.ended && bgiRun.messages.length === 0), 'nothing reached the program');
+      assert.ok(await page.evaluate(() => !bgiRun.ended && bgiRun.pending === 0), 'nothing reached the program');
       assert.deepEqual(program.errors, []);
       await page.close();
     });

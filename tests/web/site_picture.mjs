@@ -11,7 +11,7 @@
 // Settings as for the browser tests (harness.mjs).
 import fs from 'node:fs';
 
-import { ProgramPage, demoFile, openBrowser, performable } from './harness.mjs';
+import { ProgramPage, demoFile, openBrowser, pause, performable } from './harness.mjs';
 
 const [out, steppingOut, pixelOut] = process.argv.slice(2);
 if (!out || !steppingOut || !pixelOut) {
@@ -31,7 +31,7 @@ try {
   const stepped = await ProgramPage.open(site, 'surface_view', { viewport: { width: 1366, height: 657 } });
   await stepped.page.waitForFunction(() => performance.getEntriesByName('code-panel').length > 0);
   await stepped.perform(performable('down 57 15\nup 57 15\npass 2\n'));
-  await stepped.page.click('#pause');
+  await pause(stepped);
   // The second fill part, and some way into it.
   const second = await stepped.page.$$eval('#parts button', (bs) => bs.findLastIndex((b) => b.textContent.startsWith('fill_pass')));
   await stepped.page.click(`#parts button:nth-child(${second + 1})`);
@@ -39,13 +39,16 @@ try {
     s.value = String(Number(s.value) + 700);
     s.dispatchEvent(new Event('input'));
   });
+  await stepped.settled();
   await stepped.page.screenshot({ path: steppingOut });
 
   // A pixel that two quads of each fill pass and two edges wrote.
   const at = await stepped.at(551, 200);
   await stepped.page.mouse.click(at.x, at.y);
+  await stepped.settled();
   await stepped.page.click('#pixel li:nth-child(5) .to-call');
   await stepped.page.click('#mark');
+  await stepped.settled();
   await stepped.page.screenshot({ path: pixelOut });
 } finally {
   await site.close();

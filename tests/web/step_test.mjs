@@ -93,7 +93,7 @@ if (group === 'pictures') {
       await program.page.keyboard.press('q');
       const at = await program.at(400, 300);
       await program.page.mouse.click(at.x, at.y);
-      assert.ok(await program.page.evaluate(() => !bgiRun.ended && bgiRun.messages.length === 0), `${name}: no key, no press`);
+      assert.ok(await program.page.evaluate(() => !bgiRun.ended && bgiRun.pending === 0), `${name}: no key, no press`);
       assert.deepEqual(await counts(), paused, `${name}: the steps' pictures are neither passes nor the program's pictures`);
 
       await program.page.click('#pause');
@@ -118,8 +118,7 @@ if (group === 'lines') {
       await program.perform(performable(press(57, 15)));
       await program.passes(2);
       await pause(program);
-      const calls = await program.page.evaluate(() => bgiRun.program &&
-        JSON.parse(bgiRun.program.UTF8ToString(bgiRun.program._bgi_pass_json())).map((c) => c.name));
+      const calls = await program.page.evaluate(async () => JSON.parse(await bgiRun.ask('pass')).map((c) => c.name));
       const firstFill = calls.indexOf('fillpoly') + 1;
       await stepTo(program.page, firstFill);
       const fill = await lit(program.page);

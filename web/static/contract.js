@@ -1,0 +1,78 @@
+// contract.js - the messages between a program's page and the worker that
+// runs the program (web/worker.js), written once: both sides take every
+// message's name from here, and its fields are the ones listed beside it.
+// Each message is an object {type, ...fields}, sent with postMessage.
+//
+// The C++ side's calls (what the program imports from the worker and
+// exports to it) are listed in bgi/backends/web_calls.txt.
+
+// The page to the worker.
+export const toWorker = Object.freeze({
+  // Runs the program once: `module` its compiled WebAssembly.Module,
+  // `name` its name (argv[0]), `script` {text, name} to play first or null,
+  // `sleeps` 'jspi' or 'asyncify': how the module waits in kbhit().
+  start: 'start',
+  // A message for the program's queue: {code, x, y} and, for a press,
+  // {time, px, py, byRule} (bgi/backends/web_backend.cpp reads them).
+  input: 'input',
+  // Lets the kbhit() call that waits go on, at the display's next frame
+  // (the worker's requestAnimationFrame).
+  go: 'go',
+  // A question about the pass now shown, answered by `answer` with the
+  // same `id`: {id, question, args}; the questions are `questions` below.
+  ask: 'ask',
+});
+
+// The questions of `ask`, each the program's export of that name
+// (bgi/backends/web_steps.cpp): the answer is its value, a string read
+// from the program's memory where the export returns one.
+export const questions = Object.freeze({
+  calls: 'bgi_pass_calls',        // () -> count of drawing calls
+  pass: 'bgi_pass_json',          // () -> the calls as JSON text
+  show: 'bgi_pass_show',          // (k) -> nothing; a `picture` follows
+  pixel: 'bgi_pass_pixel',        // (x, y) -> the history as JSON text
+  overdraw: 'bgi_pass_overdraw',  // () -> the most writes; a `picture` follows
+  mark: 'bgi_pass_mark',          // (k) -> pixels written; a `mark` follows
+  heatRgb: 'bgi_heat_rgb',        // (n) -> 0xRRGGBB
+  heatSteps: 'bgi_heat_steps',    // () -> count of the heat's colours
+  colourRgb: 'bgi_colour_rgb',    // (c) -> 0xRRGGBB
+});
+
+// Which questions answer with a string (the address of UTF-8 text ending in 0).
+export const textAnswers = Object.freeze(new Set([questions.pass, questions.pixel]));
+
+// The worker to the page.
+export const toPage = Object.freeze({
+  // A kbhit() call waits for `go`: {rest, taken}. `rest`: the picture has
+  // settled, so only a message can change it; `taken`: the messages the
+  // program has taken from its queue since the start.
+  poll: 'poll',
+  // kbhit() has woken: a pass begins.
+  begins: 'begins',
+  // The program got a message: {code, x, y} (a key and a close too).
+  delivered: 'delivered',
+  // Rows top .. bottom - 1 of the canvas's picture: {top, bottom, rgba},
+  // rgba an ArrayBuffer of 800 pixels a row, bytes R, G, B, A.
+  picture: 'picture',
+  // The program showed a page: {put, pass, show}; `put` whether that put a
+  // picture on the canvas, `pass` the ms from kbhit()'s wake to the show,
+  // `show` the ms of the show.
+  shown: 'shown',
+  // The mark's layer: {rgba}, a whole 800 x 600 picture.
+  mark: 'mark',
+  // The script could not be read: {why}; or has been played: {}.
+  scriptRefused: 'script-refused',
+  scriptPlayed: 'script-played',
+  // A line the program wrote: {text, stream}, stream 'stdout' or 'stderr'.
+  output: 'output',
+  // The program has ended: {status}.
+  ended: 'ended',
+  // The program has stopped on a trap or an error: {message, functions},
+  // functions the wasm names of its stack, innermost first.
+  failed: 'failed',
+  // The answer to an `ask`: {id, value}.
+  answer: 'answer',
+});
+
+// The canvas's size, which every picture has.
+export const canvasSize = Object.freeze({ width: 800, height: 600 });

@@ -1,0 +1,95 @@
+// worker.js - runs one start of a page's program, off the page's thread,
+// so that a pass that never ends cannot freeze the page: the page ends the
+// worker instead ("Start again" is a new worker, with fresh globals).
+//
+// The page sends the program (`start`), its input and `go` for each kbhit()
+// that waits; the worker answers the program's calls
+// (bgi/backends/web_calls.txt) and tells the page what the program did, by
+// the messages of contract.js. While the program waits, the page's questions about the
+// pass now shown are asked of it straight.
+import { questions, textAnswers, toPage, toWorker } from './contract.js';
+import { Program, wasmFunctions } from './program.js';
+
+const post = (type, fields = {}, transfer = []) => self.postMessage({ type, ...fields }, transfer);
+
+const queue = [];     // the page's messages, oldest first
+let taken = 0;        // messages the program has taken from the queue
+let go = null;        // lets the waiting kbhit() call go on
+let program = null;
+let woke = 0;         // when the pass began (kbhit()'s wake)
+let showing = 0;      // when its show began
+
+// A copy of bytes of the program's memory, to be handed to the page.
+const copied = (bytes) => bytes.slice().buffer;
+
+const host = {
+  script: null,
+  wait(rest) {
+    post(toPage.poll, { rest, taken });
+    return new Promise((resolve) => {
+      go = () => {
+        go = null;
+        woke = performance.now();
+        post(toPage.begins);
+        resolve();
+      };
+    });
+  },
+  takeMessage() {
+    const m = queue.shift();
+    if (m) ++taken;
+    return m ?? null;
+  },
+  delivered: (code, x, y) => post(toPage.delivered, { code, x, y }),
+  scriptRefused: (why) => post(toPage.scriptRefused, { why }),
+  scriptPlayed: () => post(toPage.scriptPlayed),
+  putPicture(top, bottom, bytes) {
+    const rgba = copied(bytes);
+    post(toPage.picture, { top, bottom, rgba }, [rgba]);
+  },
+  showBegins() { showing = performance.now(); },
+  pageShown(put) {
+    const now = performance.now();
+    post(toPage.shown, { put, pass: showing - woke, show: now - showing });
+  },
+  putMark(bytes) {
+    const rgba = copied(bytes);
+    post(toPage.mark, { rgba }, [rgba]);
+  },
+  write: (text, stream) => post(toPage.output, { text, stream }),
+};
+
+const questionNames = new Set(Object.values(questions));
+
+self.onmessage = async ({ data }) => {
+  switch (data.type) {
+    case toWorker.start: {
+      host.script = data.script;
+      program = new Program(data.module, { sleeps: data.sleeps, args: [data.name], host });
+      try {
+        post(toPage.begins);
+        woke = performance.now();
+        const status = await program.run();
+        post(toPage.ended, { status });
+      } catch (error) {
+        post(toPage.failed, { message: error.message || String(error), functions: wasmFunctions(error.stack) });
+      }
+      break;
+    }
+    case toWorker.input:
+      queue.push(data.message);
+      break;
+    case toWorker.go:
+      // The pass runs at the display's next frame.
+      if (go) requestAnimationFrame(() => go && go());
+      break;
+    case toWorker.ask: {
+      if (!questionNames.has(data.question)) throw new Error(`no question ${data.question}`);
+      const value = program.call(data.question, data.args, textAnswers.has(data.question));
+      post(toPage.answer, { id: data.id, value });
+      break;
+    }
+    default:
+      throw new Error(`worker.js: no message ${data.type}`);
+  }
+};
