@@ -4,6 +4,7 @@
 //   NAME.html#FILE:LINE                the code panel open on that line
 //   NAME.html#script=PACKED            the packed script (share_link.js) played,
 //   ...&call=K&pixel=X,Y               then paused at that moment
+//   ...&edits=PACKED                   on the program built from these edits (edits.js)
 //
 // What a link holds is only ever read as numbers and written as text.
 import { unpack } from './share_link.js';
@@ -56,7 +57,8 @@ export function momentOf(words) {
 export const momentWords = (k, picked) => `&call=${k}` + (picked ? `&pixel=${picked.x},${picked.y}` : '');
 
 // The script an address carries: null when it carries none; else {text,
-// name, moment} to play, with `refused` set when its moment cannot be read
+// name, moment, edits} to play (edits the packed word, if any), with
+// `refused` set when its moment cannot be read
 // (the script plays without it), or {refused} alone when the link holds
 // no script that can be read.
 export async function scriptOf(hash) {
@@ -71,8 +73,13 @@ export async function scriptOf(hash) {
   } catch (error) {
     return { refused: `This page's link holds no script that can be read (${error.message || error}).` };
   }
+  // The edits' word, wherever it stands, is the page's to unpack (edits.js).
+  const words = m[2] === undefined ? [] : m[2].split('&');
+  const editsWord = words.find((w) => w.startsWith('edits='));
+  if (editsWord) script.edits = editsWord.slice('edits='.length);
+  const momentWordsGiven = words.filter((w) => w !== editsWord);
   try {
-    script.moment = m[2] === undefined ? null : momentOf(m[2].split('&'));
+    script.moment = momentWordsGiven.length === 0 ? null : momentOf(momentWordsGiven);
   } catch (error) {
     script.refused = `This page's link holds a moment that cannot be read (${error.message}); the session plays without it.`;
   }

@@ -1,13 +1,16 @@
 // session.js - the session as a script: "Save script" downloads the run's
 // recording as NAME.script, "Open script" plays a script file into a new
-// run, "Copy link" packs the recording (and, paused, the moment) into an
-// address that plays it (share_link.js), shown in #share-link and put on
-// the clipboard where the browser allows.
+// run, "Copy link" packs the recording (and, paused, the moment; and the
+// edits of an edited program that runs) into an address that plays it
+// (share_link.js), shown in #share-link and put on the clipboard where the
+// browser allows.
 import { momentWords } from './address.js';
 import { pack } from './share_link.js';
 import { scriptLimit, tooLarge } from './recording.js';
 import { say } from './status.js';
 import { step } from './stepping.js';
+import { edits } from './edit_state.js';
+import { editsRecord } from './edits.js';
 
 const name = document.body.dataset.program;
 const saveButton = document.getElementById('save-script');
@@ -53,7 +56,15 @@ export function listen(app) {
   linkButton.addEventListener('click', async () => {
     const run = app.run;
     const moment = run.paused && step.pass ? momentWords(step.k, step.picked) : '';
-    const address = `${location.origin}${location.pathname}#script=${await pack(run.record.text())}${moment}`;
+    // The edits of the program that runs, which the session was played on.
+    const running = run.edited && edits.running?.size ? edits.running : null;
+    const record = running && JSON.stringify(editsRecord(edits.sources, running));
+    if (record && tooLarge(record)) {
+      sayOfLink(`The edits are ${tooLarge(record).replace(/^it is /, '')}: too large for a link; Download edits saves them.`);
+      return;
+    }
+    const editsWord = record ? `&edits=${await pack(record)}` : '';
+    const address = `${location.origin}${location.pathname}#script=${await pack(run.record.text())}${moment}${editsWord}`;
     shareLink.value = address;
     shareLink.hidden = false;
     shareLink.focus();
