@@ -45,14 +45,16 @@ export function shortName(symbol) {
   return (scope < 0 ? name : name.slice(scope + 2)).trim();
 }
 
-// The first line of `text` that names function `name` followed by "(":
-// where a call or a declaration of it stands.
+// The first line of `text` that calls function `name` (its name and "(",
+// no type before it), else the first that declares it; 0 where none does.
 export function lineNaming(text, name) {
   if (!name) return 0;
-  const pattern = new RegExp(`(?<![\\w:])${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\s*\\(`);
-  const lines = text.split('\n');
-  const at = lines.findIndex((l) => pattern.test(l) && !/^\s*\/\//.test(l));
-  return at + 1;
+  const quoted = name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const named = new RegExp(`(?<![\\w:])${quoted}\\s*\\(`);
+  const declared = new RegExp(`(?:\\w|[*&>])\\s+${quoted}\\s*\\(`);
+  const lines = text.split('\n').map((l) => l.replace(/\/\/.*$/, ''));
+  const calls = lines.findIndex((l) => named.test(l) && !declared.test(l));
+  return (calls >= 0 ? calls : lines.findIndex((l) => named.test(l))) + 1;
 }
 
 // wasm-ld's output: an undefined function said as "undefined function

@@ -10,15 +10,16 @@ import { unpack } from './share_link.js';
 
 // ---- includes ---------------------------------------------------------------
 
-// The files that `text` (the file at `file`, a path under /src) includes
+// The files that `text` (the file at `file`, a path under `root`) includes
 // with quotes, each as the compiler finds it: beside the file first, then
-// under /src (the build's only include folder); one found in neither is
-// the compiler's to report. `exists(path)` says whether a file is there.
-export function includesOf(file, text, exists) {
+// under `root` (the build's only include folder, /src in the compiler's
+// tree); one found in neither is the compiler's to report. `exists(path)`
+// says whether a file is there.
+export function includesOf(file, text, exists, root = '/src') {
   const dir = file.slice(0, file.lastIndexOf('/'));
   const found = [];
   for (const m of text.matchAll(/^\s*#\s*include\s*"([^"]+)"/gm)) {
-    const at = [`${dir}/${m[1]}`, `/src/${m[1]}`].map(normal).find(exists);
+    const at = [`${dir}/${m[1]}`, `${root}/${m[1]}`].map(normal).find(exists);
     if (at) found.push(at);
   }
   return found;
@@ -35,13 +36,13 @@ function normal(p) {
 }
 
 // Every file that `file` includes, directly or through another, with
-// `textOf(path)` the text of a file (null where there is none).
-export function includedBy(file, textOf) {
+// `textOf(path)` the text of a file (null where there is none), under `root`.
+export function includedBy(file, textOf, root = '/src') {
   const seen = new Set();
   const queue = [file];
   while (queue.length) {
     const at = queue.shift();
-    for (const next of includesOf(at, textOf(at) ?? '', (p) => textOf(p) !== null)) {
+    for (const next of includesOf(at, textOf(at) ?? '', (p) => textOf(p) !== null, root)) {
       if (seen.has(next) || next === file) continue;
       seen.add(next);
       queue.push(next);

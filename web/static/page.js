@@ -161,9 +161,10 @@ stepping.listen(app);
 session.listen(app);
 editRun.listen(app, { sleeps });
 
-// For the page's tests and measurements: the run in progress, and the step.
+// For the page's tests and measurements: the run in progress, the step and the edits.
 Object.defineProperty(window, 'bgiRun', { get: () => app.run });
 window.bgiStep = stepping.step;
+window.bgiEdits = edits;
 
 // A new #script= typed into the address of the open page plays it, as
 // opening that address would.
