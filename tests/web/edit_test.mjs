@@ -21,6 +21,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
@@ -113,7 +114,7 @@ async function paste(program, file, text) {
 
 // Run pressed (or Ctrl+Enter in the editor): the build's end, and for a
 // build, the edited program's first pass.
-async function run(program, { withKeys = false } = {}) {
+async function run(program, { withKeys = false, drawn = true } = {}) {
   await program.page.evaluate(() => { document.getElementById('build').dataset.state = ''; });
   if (withKeys) {
     await keys(program, 'Control', 'Enter');
@@ -123,7 +124,7 @@ async function run(program, { withKeys = false } = {}) {
   await program.page.waitForFunction(() => ['built', 'failed'].includes(document.getElementById('build').dataset.state),
     { timeout: 150000 });
   const state = await program.page.$eval('#build', (b) => b.dataset.state);
-  if (state === 'built') await program.page.waitForFunction(() => bgiRun.edited && (bgiRun.drawn || bgiRun.ended));
+  if (state === 'built') await program.page.waitForFunction((first) => bgiRun.edited && (bgiRun.drawn || bgiRun.ended || !first), {}, drawn);
   program.sent = 0;
   return state;
 }
@@ -184,6 +185,8 @@ if (group === 'table') {
       });
     }
     assert.deepEqual(program.errors, []);
+    // The editor's styles are a constructed sheet, which the page's policy allows.
+    assert.deepEqual(program.console.filter((m) => /Content.Security.Policy/i.test(m)), [], 'no policy refused anything');
   });
 }
 
@@ -228,5 +231,172 @@ if (group === 'errors') {
     assert.equal(undefinedFn.line, called.split('\n').findIndex((l) => l.includes('Yok(3)')) + 1);
     assert.match(undefinedFn.text, /undefined function Yok\(int\)/);
     assert.equal(await program.page.evaluate(() => bgiRun.edited), false, 'the shipped program runs on');
+  });
+}
+
+// How long the page takes to answer, ms: a task on its main thread, timed there.
+const answers = (program) => program.page.evaluate(() => new Promise((resolve) => {
+  const t = performance.now();
+  setTimeout(() => resolve(performance.now() - t), 0);
+}));
+
+if (group === 'runaway') {
+  test('an endless pass and the traps of an edit are said; the page answers within 100 ms; the edits stay', async () => {
+    const file = 'beziercurve/editor.cpp';
+    const text = read(file);
+    const cases = [
+      // A loop whose end never comes (its test read from memory each time).
+      ['endless', text.replace('void Isaretler() {\n', 'volatile int bekle = 1;\n\nvoid Isaretler() {\n    while (bekle) {}\n'),
+        /pass has not ended for 2 s/],
+      ['division by zero', text.replace('void Isaretler() {\n', 'volatile int bolen = 0;\n\nvoid Isaretler() {\n    x[0] = static_cast<float>(300 / bolen);\n'),
+        /has stopped: .*divi.*zero.* in .*SahneCiz/i],
+      ['stack overflow', text.replace('void Isaretler() {\n', 'int derin(int n) {\n    volatile char yer[64];\n    yer[0] = 1;\n    return derin(n + 1) + yer[0];\n}\n\n' +
+        'void Isaretler() {\n    x[0] = static_cast<float>(derin(0));\n'), /has stopped: .*(stack|recursion).* in .*derin/i],
+      ['memory run out', text.replace('void Isaretler() {\n', 'char* volatile tut;\n\nvoid Isaretler() {\n    for (;;) tut = new char[1 << 20]();\n'),
+        /has stopped: .* in abort < .*operator new/i],
+    ];
+    const program = await ProgramPage.open(site, 'bezier_edit');
+    await startEditing(program);
+    for (const [what, edited, said] of cases) {
+      await paste(program, file, edited);
+      // Each stops in its first pass.
+      assert.equal(await run(program, { drawn: false }), 'built', what);
+      const began = Date.now();
+      await program.page.waitForFunction((pattern) => new RegExp(pattern, 'i').test(document.getElementById('status').textContent),
+        { timeout: 10000 }, said.source).catch(async (error) => {
+        throw new Error(`${what}: #status says "${await program.status()}" (${error.message})`);
+      });
+      if (what === 'endless') {
+        assert.ok(Date.now() - began < 2600, `${what}: said within 2 s of its pass (${Date.now() - began} ms)`);
+        assert.ok(await program.page.$('#stop'), 'with Stop');
+      }
+      const took = await answers(program);
+      assert.ok(took < 100, `${what}: the page answered in ${took} ms`);
+      if (what === 'endless') {
+        await program.page.click('#stop');
+        await program.page.waitForFunction(() => bgiRun.ended);
+      }
+      assert.equal(await editorText(program, file), edited, `${what}: the edits stay`);
+    }
+  });
+}
+
+if (group === 'kept') {
+  test('edits outlive a reload and are said; Reset asks, then gives the shipped files back; the compiler comes once', async () => {
+    const file = 'overlap/overlap.cpp';
+    const edited = read(file).replace('kCut = 350', 'kCut = 500');
+    const program = await ProgramPage.open(site, 'drag_overlap');
+    assert.deepEqual(site.served.filter((p) => p.startsWith('/compiler/') || p === '/codemirror.js'), [],
+      'a page only read loads neither the editor nor the compiler');
+    await startEditing(program);
+    await paste(program, file, edited);
+    assert.equal(await run(program), 'built');
+    const fetched = site.served.filter((p) => p.startsWith('/compiler/'));
+    assert.ok(fetched.includes('/compiler/llvm.core.wasm.gz'), 'the first Run fetches the compiler, compressed');
+
+    await program.page.reload();
+    await program.waitForStart();
+    await program.page.waitForSelector('#code .cm-content');
+    assert.equal(await editorText(program, file), edited, 'the edit is back');
+    assert.match(await program.status(), /Your edits of overlap\/overlap\.cpp are kept/);
+    assert.equal(await program.page.$eval(`${inFile(file)} .cm-content`, (c) => c.textContent.includes('kCut = 500')), true);
+    // A second visit's Run takes the compiler from the browser's cache.
+    const before = site.served.length;
+    assert.equal(await run(program), 'built');
+    // (compiler/bundle.js, its module, is the HTTP cache's, which the tests' server gives no validators.)
+    assert.deepEqual(site.served.slice(before).filter((p) => p.endsWith('.gz')), [], 'nothing of the compiler fetched again');
+
+    // Reset asks; kept, nothing changes; then the shipped files.
+    await program.page.click('#reset');
+    await program.page.click('#reset-ask button[value=keep]');
+    assert.equal(await editorText(program, file), edited);
+    await program.page.click('#reset');
+    await program.page.click('#reset-ask button[value=reset]');
+    await program.page.waitForFunction(() => !bgiRun.edited && bgiRun.drawn, {});
+    assert.equal(await editorText(program, file), read(file), 'the shipped file is back');
+    await program.page.reload();
+    await program.waitForStart();
+    assert.equal(await program.status(), programEntry('drag_overlap').mouse, 'no edits are said after a reset');
+    assert.deepEqual(program.errors, []);
+  });
+}
+
+if (group === 'link') {
+  test('a link with edits opens them in a fresh browser and runs them on its script; one for other sources says so', async () => {
+    const file = 'beziercurve/editor.cpp';
+    const edited = read(file).replace('setcolor(BROWN)', 'setcolor(GREEN)');
+    const program = await ProgramPage.open(site, 'bezier_mirror');
+    await startEditing(program);
+    await paste(program, file, edited);
+    assert.equal(await run(program), 'built');
+    const script = performable(`${drag(700, 100, 560, 70)}pass 2\n`);
+    await perform(program, script, async () => {});
+    const shown = await program.picture();
+    await program.page.click('#copy-link');
+    await program.page.waitForFunction(() => document.getElementById('share-link').value !== '');
+    const link = await program.page.$eval('#share-link', (f) => f.value);
+    assert.match(link, /#script=[\w-]+&edits=[\w-]+$/);
+
+    // A browser of its own: no record of edits, no compiler in its cache.
+    const fresh = await openBrowser();
+    try {
+      const opened = new ProgramPage(await fresh.browser.newPage(), 'bezier_mirror');
+      opened.page.on('pageerror', (error) => opened.errors.push(error.message));
+      await opened.page.goto(link.replace(site.url, fresh.url));
+      await opened.page.waitForFunction(() => window.bgiRun && bgiRun.edited && bgiRun.drawn && !bgiRun.playing,
+        { timeout: 150000 });
+      await opened.passes(2);
+      assert.equal(await editorText(opened, file), edited, 'the link\'s edits in the code');
+      assert.match(await opened.status(), /This link's edits of beziercurve\/editor\.cpp are shown in the code and run/);
+      assert.equal(pictureDifference('link-edits', await opened.picture(), shown), null, 'the picture the session ended on');
+
+      // Made for other sources: said, and opened all the same.
+      const { packed } = await opened.page.evaluate(async (f, t) => {
+        const { pack } = await import('./share_link.js');
+        return { packed: await pack(JSON.stringify({ sources: 'another', files: { [f]: t } })) };
+      }, file, edited);
+      await opened.page.goto(`${fresh.url}bezier_mirror.html#script=${link.split('#script=')[1].split('&')[0]}&edits=${packed}`);
+      await opened.page.waitForFunction(() => /other sources/.test(document.getElementById('status').textContent),
+        { timeout: 150000 });
+      assert.equal(await editorText(opened, file), edited);
+      assert.deepEqual(opened.errors, []);
+    } finally {
+      await fresh.close();
+    }
+  });
+}
+
+if (group === 'patch') {
+  test("Download edits: git apply takes the patch in a checkout, whose native build draws the page's picture", async () => {
+    const edits = new Map([
+      ['surface/surface_mesh.h', read('surface/surface_mesh.h').replace('kRing = 50;', 'kRing = 20;')],
+      ['surface/surface_render.cpp', read('surface/surface_render.cpp').replace('setcolor(WHITE);', 'setcolor(YELLOW);')],
+    ]);
+    const program = await ProgramPage.open(site, 'surface_view');
+    await startEditing(program);
+    for (const [file, text] of edits) await paste(program, file, text);
+    assert.equal(await run(program), 'built');
+    const script = performable(`${press(43, 15)}${drag(400, 300, 450, 260)}pass 2\nshot patch.png\n`);
+    let shown = null;
+    await perform(program, script, async (f, picture) => { shown = picture; });
+    await program.page.click('#download-edits');
+    const patchFile = path.join(site.downloads, 'surface_view.patch');
+    for (let i = 0; i < 100 && !fs.existsSync(patchFile); ++i) await new Promise((r) => setTimeout(r, 100));
+
+    // A checkout of the tree's files as they are, the patch applied there.
+    const checkout = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-patch-'));
+    try {
+      execFileSync('git', ['init', '-q', checkout]);
+      for (const f of ['surface', 'common']) fs.cpSync(path.join(sourceDir, f), path.join(checkout, f), { recursive: true });
+      execFileSync('git', ['apply', patchFile], { cwd: checkout });
+      const patched = new Map([...edits.keys()].map((f) => [f, fs.readFileSync(path.join(checkout, f), 'utf8')]));
+      assert.deepEqual(patched, edits, 'the patch makes the files the page edited');
+      const binary = await nativeEdit('surface_view', patched);
+      const reference = scriptedRun('surface_view', script, { binary });
+      fs.rmSync(path.dirname(binary), { recursive: true, force: true });
+      assert.equal(pictureDifference('patch', shown, reference.shots['patch.png']), null);
+    } finally {
+      fs.rmSync(checkout, { recursive: true, force: true });
+    }
   });
 }

@@ -35,6 +35,8 @@ function sayProgress(force = false) {
 }
 
 let cache = null;
+// The files being put into the cache: a build is said only once they are in.
+const keeping = [];
 async function openCache(version) {
   try {
     for (const name of await caches.keys()) if (name.startsWith(cachePrefix) && name !== cachePrefix + version) await caches.delete(name);
@@ -55,10 +57,7 @@ async function inflated(url, type) {
   if (!fromCache) {
     response = await ownFetch(url);
     if (!response.ok) throw new Error(`cannot load ${url.slice(base.href.length)} (${response.status} ${response.statusText})`);
-    if (cache) {
-      const kept = response.clone();
-      cache.put(url, kept).catch(() => {});
-    }
+    if (cache) keeping.push(cache.put(url, response.clone()).catch(() => {}));
   }
   const counted = response.body.pipeThrough(new TransformStream({
     transform(chunk, controller) {
@@ -99,6 +98,7 @@ async function load(sleeps) {
     inflated(new URL(`kit/${kit.pack.file}`, base).href, 'application/octet-stream')
       .then((r) => r.arrayBuffer()),
   ]);
+  await Promise.all(keeping);
   sayProgress(true);
   return { builds: new Builds({ runLLVM, kit, files: unpackFiles(new Uint8Array(pack)) }), kit, binaryen: null,
     ms: performance.now() - began };
