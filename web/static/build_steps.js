@@ -106,14 +106,7 @@ export class Builds {
     const objects = new Map();  // object path -> bytes
     const units = unitsToCompile(this.unitsOf(name), new Set(edits.keys()), textOf);
     for (const unit of units) {
-      const read = [unit.source, ...includedBy(unit.source, textOf)].sort();
-      const key = JSON.stringify([unit.source, read.map((p) => [p, edits.has(p) ? textOf(p) : null])]);
-      let done = this.objects.get(key);
-      if (!done) {
-        const result = await run(this.runLLVM, unit.cc1, withFolder(sources, unit.object.slice(0, unit.object.lastIndexOf('/'))));
-        done = { object: result.status === 0 ? fileIn(result.files, unit.object) : null, output: result.output };
-        if (done.object) this.objects.set(key, done);
-      }
+      const done = await this.compile(unit, edits, sources);
       output.push(done.output);
       diagnostics.push(...compilerDiagnostics(done.output));
       if (done.object) objects.set(unit.object, done.object);
@@ -149,6 +142,22 @@ export class Builds {
     diagnostics.push(...linkerDiagnostics(linked.output, (input) => this.sourceOf(input), (p) => textOf(`/src/${p}`)));
     const wasm = linked.status === 0 ? fileIn(linked.files, out) : null;
     return { wasm, diagnostics: unique(diagnostics), output: output.join(''), compiled, ms };
+  }
+
+  // `unit` compiled with `edits` (/src path to text; `sources` the tree with
+  // them in it), once for the texts it reads: {object (null when it
+  // failed), output}.
+  async compile(unit, edits, sources = this.sources) {
+    const textOf = (p) => this.textOf(edits, p);
+    const read = [unit.source, ...includedBy(unit.source, textOf)].sort();
+    const key = JSON.stringify([unit.source, read.map((p) => [p, edits.has(p) ? textOf(p) : null])]);
+    let done = this.objects.get(key);
+    if (!done) {
+      const result = await run(this.runLLVM, unit.cc1, withFolder(sources, unit.object.slice(0, unit.object.lastIndexOf('/'))));
+      done = { object: result.status === 0 ? fileIn(result.files, unit.object) : null, output: result.output };
+      if (done.object) this.objects.set(key, done);
+    }
+    return done;
   }
 
   // The repo path of the source whose object wasm-ld names: an object's

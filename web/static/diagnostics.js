@@ -52,7 +52,8 @@ export function lineNaming(text, name) {
   const quoted = name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
   const named = new RegExp(`(?<![\\w:])${quoted}\\s*\\(`);
   const declared = new RegExp(`(?:\\w|[*&>])\\s+${quoted}\\s*\\(`);
-  const lines = text.split('\n').map((l) => l.replace(/\/\/.*$/, ''));
+  // Comments left out, and the words that may stand before a call in a statement.
+  const lines = text.split('\n').map((l) => l.replace(/\/\/.*$/, '').replace(/\b(?:return|else|case|throw|do)\s+/g, '; '));
   const calls = lines.findIndex((l) => named.test(l) && !declared.test(l));
   return (calls >= 0 ? calls : lines.findIndex((l) => named.test(l))) + 1;
 }
