@@ -25,7 +25,7 @@ import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, drag, nativeEdit, openBrowser, performable, pictureDifference, press, program as programEntry, programNames,
+import { ProgramPage, browserName, drag, nativeEdit, openBrowser, performable, pictureDifference, press, program as programEntry, programNames,
   scriptedRun, sourceDir } from './harness.mjs';
 
 const read = (file) => fs.readFileSync(path.join(sourceDir, file), 'utf8');
@@ -103,12 +103,21 @@ async function keys(program, ...held) {
   for (const k of held.reverse()) await program.page.keyboard.up(k);
 }
 
-// All of the file selected and `text` put over it, as a paste puts it (the
-// browser's own text input: firefox gives a made-up paste event no data).
+// All of the file selected and `text` pasted over it: a paste event with the
+// text, as the browser fires one; firefox gives a made-up one no data, so
+// there the browser's own text input puts the text in.
 async function paste(program, file, text) {
   await focusFile(program, file);
   await keys(program, 'Control', 'a');
-  await program.page.$eval(`${inFile(file)} .cm-content`, (content, t) => document.execCommand('insertText', false, t), text);
+  await program.page.$eval(`${inFile(file)} .cm-content`, (content, t, firefox) => {
+    if (firefox) {
+      document.execCommand('insertText', false, t);
+      return;
+    }
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    content.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text, browserName === 'firefox');
   await program.page.waitForFunction((f, t) => bgiEdits.texts.get(f) === t, {}, file, text);
 }
 
