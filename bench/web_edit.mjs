@@ -2,14 +2,16 @@
 // browser of BGI_BROWSER (chromium, or firefox; make bench-web runs both):
 // for each program, in a browser of its own (no cache, no record of edits),
 // the first Run (the compiler and the kit from the local server, then the
-// build of the shipped files) and then warm Runs, each a one-line change in
-// the scene's file (its unit compiled, its archive made again, the program
-// linked), each timed from the press of Run to the edited program's first
+// build) and then warm Runs, each after a one-line change in the scene's
+// file (its unit compiled, its archive made again, the program linked),
+// each timed from the press of Run to the edited program's first
 // picture on the canvas. Prints the compiler's bytes on the wire, and per
 // program the first Run and the median and worst of the warm ones, with
 // where a warm Run's time goes (the build worker's own times).
 //
 //   node bench/web_edit.mjs [RUNS]     (RUNS warm Runs a program, default 5)
+//
+// The first Run's change is made before it, so that it compiles as a warm one does.
 //
 // Settings as for the browser tests (tests/web/harness.mjs).
 import fs from 'node:fs';
@@ -48,22 +50,24 @@ for (const name of programNames) {
     const from = site.served.length;
     await page.page.click('#edit');
     await page.page.waitForSelector('#code .cm-content');
+    // A one-line change in the scene's file: a line of its own before the scene's function.
+    const [file, fn] = program(name).scene;
+    const change = (n) => page.page.evaluate((f, scene, k) => {
+      const text = bgiEdits.shipped.get(f).replace(`void ${scene}(`, `static const int kRun${k} = ${k};\nvoid ${scene}(`);
+      const panel = document.querySelector(`#code [role=tabpanel][data-path="${f}"]`);
+      document.getElementById(panel.getAttribute('aria-labelledby')).click();
+      panel.querySelector('.cm-content').focus();
+      document.execCommand('selectAll');
+      document.execCommand('insertText', false, text);
+    }, file, fn, n);
+    await change(0);
     const first = await timedRun(page.page);
     wire ??= site.served.slice(from).filter((p) => p.startsWith('/compiler/') || p.startsWith('/kit/'))
       .reduce((n, p) => n + fs.statSync(path.join(siteDir, p)).size, 0);
-    // A one-line change in the scene's file: a line of its own before the scene's function.
-    const [file, fn] = program(name).scene;
     const warm = [];
     let steps = '';
-    for (let i = 0; i < runs; ++i) {
-      await page.page.evaluate((f, scene, n) => {
-        const text = bgiEdits.shipped.get(f).replace(`void ${scene}(`, `static const int kRun${n} = ${n};\nvoid ${scene}(`);
-        const panel = document.querySelector(`#code [role=tabpanel][data-path="${f}"]`);
-        document.getElementById(panel.getAttribute('aria-labelledby')).click();
-        panel.querySelector('.cm-content').focus();
-        document.execCommand('selectAll');
-        document.execCommand('insertText', false, text);
-      }, file, fn, i);
+    for (let i = 1; i <= runs; ++i) {
+      await change(i);
       const timed = await timedRun(page.page);
       warm.push(timed.ms);
       steps = timed.steps;
