@@ -256,7 +256,7 @@ if (group === 'runaway') {
     const cases = [
       // A loop whose end never comes (its test read from memory each time).
       ['endless', text.replace('void Isaretler() {\n', 'volatile int bekle = 1;\n\nvoid Isaretler() {\n    while (bekle) {}\n'),
-        /pass has not ended for 2 s/],
+        /pass has not ended for 2 s\. It is in .*(Isaretler|SahneCiz)/],
       ['division by zero', text.replace('void Isaretler() {\n', 'volatile int bolen = 0;\n\nvoid Isaretler() {\n    x[0] = static_cast<float>(300 / bolen);\n'),
         /has stopped: .*divi.*zero.* in .*SahneCiz/i],
       ['stack overflow', text.replace('void Isaretler() {\n', 'int derin(int n) {\n    volatile char yer[64];\n    yer[0] = 1;\n    return derin(n + 1) + yer[0];\n}\n\n' +

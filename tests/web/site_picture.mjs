@@ -45,6 +45,8 @@ try {
   await program.page.evaluate((f, n) => { location.hash = `${f}:${n}`; }, file, line);
   await program.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   await program.page.screenshot({ path: out });
+  // The other pictures are of the shipped program: the browser forgets the edit.
+  await program.page.evaluate(() => localStorage.clear());
   await program.page.close();
 
   const stepped = await ProgramPage.open(site, 'surface_view', { viewport: { width: 1366, height: 657 } });

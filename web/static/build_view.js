@@ -57,7 +57,7 @@ export function showBuilds(builder) {
     state('compiling', units.length ? `Compiling ${units.join(', ')} ...` : 'Building the shipped files ...');
   });
   builder.addEventListener(buildEvents.built, ({ detail: { diagnostics, ms } }) => {
-    const steps = [['compile', ms.compile], ['archive', ms.archive], ['link', ms.link], ['Asyncify', ms.asyncify]]
+    const steps = [['compile', ms.compile], ['archive', ms.archive], ['link', ms.link], ['binaryen', ms.instrument]]
       .filter(([, t]) => t > 0).map(([what, t]) => `${what} ${Math.round(t)} ms`).join(', ');
     const warnings = diagnostics.length ? ` with ${diagnostics.length} warning${diagnostics.length > 1 ? 's' : ''}` : '';
     state('built', `Built${warnings} (${steps}${ms.load ? `; the compiler loaded in ${(ms.load / 1000).toFixed(1)} s` : ''}): ` +

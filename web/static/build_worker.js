@@ -3,9 +3,10 @@
 // site, in compiler/) and its kit (kit/page.json, kit/page.pack.gz) are
 // fetched at the first build and kept, and each build compiles the units
 // the edits touch, makes their archives again and links the program
-// (build_steps.js); for a browser without JSPI, binaryen's Asyncify then
-// teaches it to wait (as the site's build does, but unoptimised: at -O2 it
-// takes 2.5 s, at -O0 0.23).
+// (build_steps.js); binaryen (binaryen.js) then makes it tick at each loop
+// and call, so that a pass that does not end can say where it is, and for a
+// browser without JSPI Asyncify teaches it to wait (as the site's build
+// does, but unoptimised: at -O2 it takes 2.5 s, at -O0 0.23).
 //
 // The compiler's files are served gzipped (FILE.gz, 27 MB where they are
 // 104) and inflated here with the browser's DecompressionStream; the
@@ -15,7 +16,7 @@
 // cache named after the compiler's version; older ones go.
 //
 // Messages: contract.js (toBuilder, fromBuilder).
-import { fromBuilder, toBuilder } from './contract.js';
+import { fromBuilder, tickImport, ticksApart, toBuilder } from './contract.js';
 import { Builds } from './build_steps.js';
 import { unpackFiles } from './file_pack.js';
 
@@ -79,17 +80,17 @@ globalThis.fetch = (input, init) => {
 
 // ---- the compiler and the kit -------------------------------------------------
 
-// Loaded at the first build, once: {builds, binaryen()}.
+// Loaded at the first build, once: {builds, kit, ms}.
 let ready = null;
-async function load(sleeps) {
+async function load() {
   const began = performance.now();
   const kit = await (await ownFetch(new URL('kit/page.json', base))).json();
   await openCache(kit.compiler.version);
   const files = kit.compiler.files;
-  progress.total = kit.pack.gz + Object.entries(files).filter(([f]) => f !== 'binaryen.js').reduce((n, [, f]) => n + f.gz, 0) +
-    (sleeps === 'asyncify' ? files['binaryen.js'].gz : 0);
+  progress.total = kit.pack.gz + Object.values(files).reduce((n, f) => n + f.gz, 0);
   sayProgress(true);
-  const [{ runLLVM }, pack] = await Promise.all([
+  const [, { runLLVM }, pack] = await Promise.all([
+    binaryen(),
     import(new URL('bundle.js', compilerBase).href).then(async (clang) => {
       // The compiler's modules and resources, fetched and compiled now.
       await clang.runLLVM(null, {}, { fetchProgress: () => {} });
@@ -100,34 +101,53 @@ async function load(sleeps) {
   ]);
   await Promise.all(keeping);
   sayProgress(true);
-  return { builds: new Builds({ runLLVM, kit, files: unpackFiles(new Uint8Array(pack)) }), kit, binaryen: null,
-    ms: performance.now() - began };
+  return { builds: new Builds({ runLLVM, kit, files: unpackFiles(new Uint8Array(pack)) }), kit, ms: performance.now() - began };
 }
 
-// binaryen.js, a module of 15 MB that only a browser without JSPI needs:
-// inflated, then imported from memory.
+// binaryen.js, a module of 15 MB: inflated, then imported from memory, once.
+let binaryenModule = null;
 async function binaryen() {
-  if (!ready.binaryen) {
+  if (!binaryenModule) {
     const text = await (await inflated(`${compilerBase}binaryen.js.gz`, 'text/javascript')).text();
     const url = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
-    ready.binaryen = (await import(url)).default;
+    binaryenModule = (await import(url)).default;
     URL.revokeObjectURL(url);
   }
-  return ready.binaryen;
+  return binaryenModule;
 }
 
-// The program taught to unwind its stack at the import in which it waits
-// and to wind it again (NAME.asyncify.wasm of the site's build), keeping
-// its functions' names for a trap's stack.
-async function asyncify(wasm, sleepsImport) {
+// The program as it runs in the page: ticking at each loop and call
+// (binaryen's log-execution, through contract.js's tickImport), so that a
+// pass that does not end can say where it is; and for a browser without
+// JSPI, taught to unwind its stack at the import in which it waits and to
+// wind it again (NAME.asyncify.wasm of the site's build). Its functions
+// keep their names for a trap's stack.
+async function instrument(wasm, sleeps, sleepsImport) {
   const b = await binaryen();
   const module = b.readBinary(wasm);
   try {
-    b.setPassArgument('asyncify-imports', `env.${sleepsImport}`);
     b.setOptimizeLevel(0);
     b.setShrinkLevel(0);
     b.setDebugInfo(true);
-    module.runPasses(['asyncify']);
+    // log-execution calls its import at every loop's turn and every call:
+    // a call out of wasm each time would make surface_view's pass five to
+    // eighteen times slower, so the import becomes a function of the
+    // program's own, which counts down in a global and calls out every
+    // `ticksApart` ticks.
+    module.runPasses(['log-execution']);
+    module.removeFunction(tickImport);
+    module.addFunctionImport('bgi_tick', 'env', tickImport, b.none, b.none);
+    module.addGlobal('bgi_ticks_left', b.i32, true, module.i32.const(ticksApart));
+    const left = () => module.global.get('bgi_ticks_left', b.i32);
+    module.addFunction(tickImport, b.i32, b.none, [], module.block(null, [
+      module.global.set('bgi_ticks_left', module.i32.sub(left(), module.i32.const(1))),
+      module.if(module.i32.eqz(left()), module.block(null, [
+        module.global.set('bgi_ticks_left', module.i32.const(ticksApart)), module.call('bgi_tick', [], b.none)])),
+    ]));
+    if (sleeps === 'asyncify') {
+      b.setPassArgument('asyncify-imports', `env.${sleepsImport}`);
+      module.runPasses(['asyncify']);
+    }
     return module.emitBinary();
   } finally {
     module.dispose();
@@ -142,7 +162,7 @@ let queue = Promise.resolve();
 async function build({ id, program, files, sleeps }) {
   let loadMs = 0;
   try {
-    if (!ready) ready = load(sleeps);
+    if (!ready) ready = load();
     ready = await ready;
     loadMs = ready.ms;
     ready.ms = 0;
@@ -158,16 +178,11 @@ async function build({ id, program, files, sleeps }) {
     post(fromBuilder.failed, { id, diagnostics: result.diagnostics, output: result.output });
     return;
   }
-  let wasm = result.wasm;
-  let asyncifyMs = 0;
-  if (sleeps === 'asyncify') {
-    const began = performance.now();
-    wasm = await asyncify(wasm, ready.kit.sleeps);
-    asyncifyMs = performance.now() - began;
-  }
+  const began = performance.now();
+  const wasm = await instrument(result.wasm, sleeps, ready.kit.sleeps);
   const bytes = wasm.slice().buffer;
   post(fromBuilder.built, { id, wasm: bytes, diagnostics: result.diagnostics,
-    ms: { load: loadMs, ...result.ms, asyncify: asyncifyMs } }, [bytes]);
+    ms: { load: loadMs, ...result.ms, instrument: performance.now() - began } }, [bytes]);
 }
 
 self.onmessage = ({ data }) => {

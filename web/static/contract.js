@@ -73,7 +73,20 @@ export const toPage = Object.freeze({
   failed: 'failed',
   // The answer to an `ask`: {id, value}.
   answer: 'answer',
+  // A pass of a program built in the page has run for `stuckAfter` ms:
+  // {functions}, the wasm names of its stack there, innermost first.
+  stuck: 'stuck',
 });
+
+// How long a pass runs before a program built in the page says where it is, ms.
+export const stuckAfter = 1500;
+
+// The import through which a program built in the page ticks, once every
+// `ticksApart` turns of its loops and calls (binaryen's log-execution, the
+// count kept in the program: web/build_worker.js), so that a pass that does
+// not end can say where it is.
+export const tickImport = 'log_execution';
+export const ticksApart = 4096;
 
 // The canvas's size, which every picture has.
 export const canvasSize = Object.freeze({ width: 800, height: 600 });
@@ -94,7 +107,7 @@ export const fromBuilder = Object.freeze({
   compiling: 'compiling',
   // Built: {id, wasm, diagnostics, ms}, `wasm` the program's bytes (an
   // ArrayBuffer), diagnostics the warnings, ms {load, compile, archive,
-  // link, asyncify} the time of each step.
+  // link, instrument} the time of each step (instrument: binaryen's).
   built: 'built',
   // Not built: {id, diagnostics, output}: the errors at their lines, and
   // the tools' own words; or {id, why} when the compiler could not be had.
