@@ -25,7 +25,7 @@ const { markedBoxes } = await load('legend.js');
 const { pack, unpack } = await load('share_link.js');
 const { ProgramExit, errno, wasiImports } = await load('wasi.js');
 const { Program, wasmFunctions } = await load('program.js');
-const { questions } = await load('contract.js');
+const { questions, tickImport } = await load('contract.js');
 
 const { WM_LBUTTONDOWN: down, WM_MOUSEMOVE: move, WM_LBUTTONUP: up, KEY, CLOSE } = rules;
 
@@ -233,7 +233,8 @@ test("the worker answers the program's imports and asks its exports, as web_call
     if (m) listed[m[1]].push(m[2]);
   }
   const answered = [...Object.keys(new Program(null, { host: {} }).imports()), 'bgi_wait'];
-  assert.deepEqual(answered.sort(), [...listed.import].sort());
+  // And the tick of a program built in the page, which binaryen adds to it (build_worker.js).
+  assert.deepEqual(answered.sort(), [...listed.import, tickImport].sort());
   // The questions, and the room an Asyncify program keeps its frames in.
   assert.deepEqual([...Object.values(questions), 'malloc'].sort(), [...listed.export].sort());
 });

@@ -130,6 +130,7 @@ async function startFromAddress() {
       sayNotice(app.run, linked.said);
       return;
     }
+    linked.said = 'This link\'s edits do not build (the build says why, at their lines): the shipped program plays its session.';
   }
   const kept = linked ? null : loadKept();
   if (kept) await showEditor();
