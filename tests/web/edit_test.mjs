@@ -223,6 +223,12 @@ if (group === 'errors') {
     // Pressing the entry opens the editor there.
     await program.page.click('#build li button');
     assert.equal(await program.page.$eval(`${inFile(file)} .cm-line.at`, (l) => l.dataset.line), String(line));
+    // The editor, the build's report and its entry keep to axe-core's WCAG A and AA rules and best practices.
+    await program.page.evaluate(fs.readFileSync(path.join(process.env.BGI_WEB_MODULES, 'node_modules', 'axe-core',
+      'axe.min.js'), 'utf8'));
+    assert.deepEqual(await program.page.evaluate(async () => (await axe.run(document, {
+      runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] })).violations
+      .map((v) => `${v.id}: ${v.nodes.length} (${v.nodes[0].target.join(' ')})`)), []);
 
     // The shipped program still answers a drag.
     const moved = performable(`${drag(100, 200, 200, 120)}pass 2\nshot drag.png\n`);
@@ -240,6 +246,17 @@ if (group === 'errors') {
     assert.equal(undefinedFn.line, called.split('\n').findIndex((l) => l.includes('Yok(3)')) + 1);
     assert.match(undefinedFn.text, /undefined function Yok\(int\)/);
     assert.equal(await program.page.evaluate(() => bgiRun.edited), false, 'the shipped program runs on');
+
+    // The panel's parts follow the edited file: the scene's link to its new
+    // line; a part whose function is gone is said so, and leads nowhere.
+    const renamed = called.replaceAll('Isaretler()', 'Kareler()');
+    await paste(program, file, renamed);
+    const sceneLine = renamed.split('\n').findIndex((l) => l.startsWith('void SahneCiz(')) + 1;
+    await program.page.waitForSelector('#code .parts .gone');
+    assert.equal(await program.page.$eval('#code .scene a', (a) => a.dataset.line), String(sceneLine));
+    const gone = await program.page.$eval('#code .parts a[data-function="Isaretler"]', (a) =>
+      [a.getAttribute('aria-disabled'), a.nextElementSibling?.textContent]);
+    assert.deepEqual(gone, ['true', ` (Isaretler is not in the edited ${file})`]);
   });
 }
 

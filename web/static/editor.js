@@ -79,7 +79,8 @@ function makeViews() {
           keymap.of([{ key: 'Mod-Enter', run: () => { runHook(); return true; } }, ...defaultKeymap, ...searchKeymap,
             ...historyKeymap]),
           editable.of([EditorView.editable.of(false), EditorState.readOnly.of(true)]),
-          EditorView.contentAttributes.of({ 'aria-label': `${path}: the file's code` }),
+          // In the tab order read-only too, so that the keys scroll a file that edits nothing.
+          EditorView.contentAttributes.of({ 'aria-label': `${path}: the file's code`, tabindex: '0' }),
           EditorView.updateListener.of((u) => {
             if (u.docChanged && !writing) setText(path, u.state.doc.toString());
           }),
