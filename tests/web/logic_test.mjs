@@ -123,7 +123,7 @@ test("a link's words: the view written and read back, every word of the table", 
   const full = viewWith({ call: { k: 1900, text: '1900' }, pixel: { x: 551, y: 200, text: '551,200' }, mark: true,
     overdraw: true, filter: 'fillpoly(', note: 'Look: the back faces & then the front = 2 passes, 100% é 😀' });
   const end = linkEnd(full);
-  assert.match(end, /^&call=1900&pixel=551%2C200&mark&overdraw&filter=fillpoly\(&note=Look%3A/);
+  assert.match(end, /^&call=1900&pixel=551,200&mark&overdraw&filter=fillpoly\(&note=Look:%20the%20back/);
   assert.deepEqual(readWords(end.slice(1).split('&')), { view: full, dropped: [], cut: [] });
   // Every word of the table is written by a view that has it.
   assert.deepEqual(end.slice(1).split('&').map((w) => w.split('=')[0]), linkWords.map((w) => w.name));

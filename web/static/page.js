@@ -103,7 +103,10 @@ async function openMoment(run) {
     const at = stepping.step.picked;
     clamped.push(`pixel ${quoted(moment.pixel.text)} is off the 800 x 600 page: at ${at.x},${at.y}`);
   }
-  if (clamped.length) say(`The moment of ${run.script.name} is clamped: ${clamped.join('; ')}.`);
+  // What was said of the link's words stays said, in place of the pause's help.
+  const said = run.notice ? [run.notice] : [];
+  if (clamped.length) said.push(`The moment of ${run.script.name} is clamped: ${clamped.join('; ')}.`);
+  if (said.length) say(said.join(' '));
 }
 
 // The session of a run that a key ended, played again without that key as

@@ -128,13 +128,18 @@ export const linkWords = Object.freeze([
   },
 ]);
 
+// A word's value as the link writes it: percent-encoded, but for the
+// marks an address's fragment holds as they are (a pixel's comma, a
+// note's colon), so that the link stays readable.
+const encoded = (value) => encodeURIComponent(value).replace(/%(2C|3A|2F|40|3F|3B)/g, (e) => decodeURIComponent(e));
+
 // The view's words, in the table's order: 'call=12', 'mark', ...
 export function viewWords(view) {
   const out = [];
   for (const word of linkWords) {
     const value = word.write(view);
     if (value === true) out.push(word.name);
-    else if (value !== null && value !== false) out.push(`${word.name}=${encodeURIComponent(value)}`);
+    else if (value !== null && value !== false) out.push(`${word.name}=${encoded(value)}`);
   }
   return out;
 }
