@@ -522,6 +522,26 @@ if (group === 'paused') {
     }
   });
 
+  test("with a link's note above the canvas, paused at 1024 x 768 and 1366 x 768, the canvas, slider and call still fit", async () => {
+    const note = 'Look at the second fill pass: each quad drawn over its neighbour, then the edges over them all. ' +
+      'Step back to the first pass and compare the two, quad by quad, where they overlap.';
+    const hash = `#script=${zlib.deflateRawSync(Buffer.from('down 57 15\nup 57 15\npass 2\n')).toString('base64url')}` +
+      `&call=1900&note=${encodeURIComponent(note)}`;
+    for (const viewport of [{ width: 1024, height: 768 }, { width: 1366, height: 768 }]) {
+      const program = await open('surface_view', viewport, hash);
+      const { page } = program;
+      await page.waitForFunction(() => bgiRun.paused && !document.getElementById('stepping').hidden);
+      assert.equal(await page.$eval('#note', (e) => e.textContent), note);
+      for (const selector of ['#note', '#canvas', '#step', '#call']) {
+        const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+        assert.ok(box.top >= 0 && box.bottom <= viewport.height && box.right <= viewport.width,
+          `${viewport.width}: ${selector} on the first screen (${JSON.stringify(box)})`);
+      }
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    }
+  });
+
   test('on a phone (390 x 844) the page, paused or not, scrolls no way but down', async () => {
     for (const name of ['surface_view', 'bezier_edit']) {
       const program = await open(name, { width: 390, height: 844 });

@@ -412,7 +412,10 @@ if (group === 'view') {
     const at = await program.at(300, 250);
     await page.mouse.click(at.x, at.y);
     await page.click('#mark');
-    await page.type('#note-text', 'the first fill pass, half way');
+    await page.click('#note-edit');
+    await page.keyboard.type('the first fill pass, half way');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#note-text', (e) => e.hidden), true, 'Enter closes the field');
     await page.waitForFunction(() => document.getElementById('mark-count').value !== '' && bgiRun.asking === 0);
     const view = await viewShown(page);
     const picture = await program.picture();

@@ -115,7 +115,8 @@ async function openMoment(run) {
 function undoEnd(ended) {
   const moment = ended.moment !== null && !ended.momentCame ? ended.moment : { call: null, pixel: null };
   const text = ended.record.text({ end: false });
-  start({ text, name: 'the session up to the key', moment, view: null, said: null, length: playLength(text), quick: true });
+  const played = `the session up to the ${ended.record.lines[ended.record.endAt()]}`;
+  start({ text, name: played, moment, view: null, said: null, length: playLength(text), quick: true });
 }
 
 // The address's script, played; one that cannot be read is said, and the

@@ -6,7 +6,8 @@
 // views' words, the note): the link in its words, the file in its view line.
 // Of a session that a key ended, both leave that key out unless "with the
 // key that ended it" is ticked, and say which they did. The teacher's note,
-// typed in #note-text, is shown in #note above the canvas, as a link's is.
+// typed in the field that "Note" opens, is shown in #note above the canvas,
+// as a link's is.
 import { fileToPlay } from './address.js';
 import { events } from './bridge.js';
 import { linkEnd, pack, viewBounds, viewLine } from './share_link.js';
@@ -22,6 +23,7 @@ const shareLink = document.getElementById('share-link');
 const linkSaid = document.getElementById('link-said');
 const endChoice = document.getElementById('end-choice');
 const withEnd = document.getElementById('with-end');
+const noteButton = document.getElementById('note-edit');
 const noteInput = document.getElementById('note-text');
 const noteShown = document.getElementById('note');
 
@@ -130,6 +132,25 @@ export function listen(app) {
     linkButton.focus();
   });
 
-  // The note shows above the canvas as it is typed, as the link will show it.
+  // "Note" opens the note's field over the page, as the link's opens; the
+  // note shows above the canvas as it is typed, as the link will show it.
+  // Enter, Escape or leaving the field closes it.
+  const closeNote = (back) => {
+    noteInput.hidden = true;
+    noteButton.setAttribute('aria-expanded', 'false');
+    if (back) noteButton.focus();
+  };
+  noteButton.addEventListener('click', () => {
+    noteInput.hidden = false;
+    noteButton.setAttribute('aria-expanded', 'true');
+    noteInput.focus();
+  });
   noteInput.addEventListener('input', () => showNote(noteInput.value));
+  noteInput.addEventListener('blur', () => closeNote(false));
+  noteInput.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' && e.key !== 'Enter') return;
+    // Not a press of the button the focus goes back to.
+    e.preventDefault();
+    closeNote(true);
+  });
 }
