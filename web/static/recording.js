@@ -64,8 +64,8 @@ export class Recording {
 
   // The messages of the call in progress, after the passes before them.
   // A recording that would grow past what a script may be stops, whole
-  // up to there (`full`): what the page saves always reopens. The room
-  // kept is for the heading and the last `pass` line.
+  // up to there (`full`): what the page saves always reopens, with the
+  // room kept for the rest of its lines (roomKept).
   flush() {
     if (this.current.length === 0 || this.full) return;
     const added = [...this.passLines(), ...this.current];

@@ -72,6 +72,14 @@ function scriptNow(run, view = null) {
 
 // `app.run` the run in progress, `app.start(script)` a new run playing a script.
 export function listen(app) {
+  // A word under the buttons on what was saved or linked, for a while.
+  let saidTimer = null;
+  const sayOfLink = (text) => {
+    linkSaid.textContent = text;
+    clearTimeout(saidTimer);
+    saidTimer = setTimeout(() => { linkSaid.textContent = ''; }, 6000);
+  };
+
   saveButton.addEventListener('click', () => {
     const { text, tail } = scriptNow(app.run, viewLine(viewNow()));
     const file = new Blob([text], { type: 'text/plain' });
@@ -98,13 +106,6 @@ export function listen(app) {
     }
     app.start(fileToPlay(text, file.name));
   });
-
-  let saidTimer = null;
-  const sayOfLink = (text) => {
-    linkSaid.textContent = text;
-    clearTimeout(saidTimer);
-    saidTimer = setTimeout(() => { linkSaid.textContent = ''; }, 6000);
-  };
 
   linkButton.addEventListener('click', async () => {
     const run = app.run;
