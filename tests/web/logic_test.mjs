@@ -22,7 +22,7 @@ const { Recording, playLength, playTime, playWords, scriptLimit, tooLarge } = aw
 const { fileToPlay, placeOf, scriptOf, toPlay } = await load('address.js');
 const { partOf, partsOf, playStep, stepKeyTarget } = await load('parts.js');
 const { isProgramKey } = await load('keys.js');
-const { callLine, callWords, colourWords, quoted, rgbWords } = await load('words.js');
+const { callLine, callWords, colourWords, escaped, quoted, rgbWords } = await load('words.js');
 const { markedBoxes } = await load('legend.js');
 const { emptyView, linkEnd, linkWords, pack, readWords, scriptViewWords, unpack, viewBounds, viewLine } =
   await load('share_link.js');
@@ -188,6 +188,12 @@ test("a word is quoted as the layer's messages quote it", () => {
     assert.equal(run.status, 2, JSON.stringify(word));
     assert.equal(`run.script:1: unknown command ${quoted(word)}\n`, run.stderr, JSON.stringify(word));
   }
+});
+
+test('a file name is escaped whole as the scripted run names its script', () => {
+  const cases = [['bad.script', 'bad.script'], ['\u202Eevil.script', '\\xe2\\x80\\xaeevil.script'],
+    ['a\\b\x1b.script', 'a\\\\b\\x1b.script'], ['x'.repeat(40), 'x'.repeat(40)], ['é.script', 'é.script']];
+  for (const [name, shown] of cases) assert.equal(escaped(name), shown, JSON.stringify(name));
 });
 
 test("a saved script's view line: written, read back, and skipped by the native reader", () => {

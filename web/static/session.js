@@ -13,6 +13,7 @@ import { events } from './bridge.js';
 import { linkEnd, pack, viewBounds, viewLine } from './share_link.js';
 import { scriptLimit, tooLarge } from './recording.js';
 import { say } from './status.js';
+import { escaped } from './words.js';
 import { openView as openPauseViews, viewNow as pauseViewNow } from './stepping.js';
 
 const name = document.body.dataset.program;
@@ -99,12 +100,15 @@ export function listen(app) {
     openInput.value = '';
     const text = file.size > scriptLimit.bytes ? null : await file.text();
     const why = text === null ? `it is larger than ${scriptLimit.words}` : tooLarge(text);
+    // The file's name is outside input: named escaped, as the scripted run
+    // names its script, so that no character of it turns the line round.
+    const shownName = escaped(file.name);
     if (why) {
       // The run goes on as it was; only the line says what was refused.
-      say(`${file.name} cannot be played: ${why}, more than a page can play.`);
+      say(`${shownName} cannot be played: ${why}, more than a page can play.`);
       return;
     }
-    app.start(fileToPlay(text, file.name));
+    app.start(fileToPlay(text, shownName));
   });
 
   linkButton.addEventListener('click', async () => {

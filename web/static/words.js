@@ -51,19 +51,29 @@ const utf8 = new TextEncoder();
 // (\x1b, \xe2\x80\xae, \0, \\), each byte counted as a character. So a
 // word can neither turn the line it is said in round nor stretch it.
 export function quoted(word) {
+  const shown = escapedUpTo(word, quoting.most);
+  return shown.cut ? `'${shown.text}'...` : `'${shown.text}'`;
+}
+
+// A name from outside (a script file's) escaped as quoted() escapes, whole
+// and without quotes: how the layer's messages name a file.
+export const escaped = (text) => escapedUpTo(text, Infinity).text;
+
+// The text escaped, its first `most` characters: {text, cut}.
+function escapedUpTo(word, most) {
   let out = '', shown = 0;
   for (const ch of word) {
-    if (shown === quoting.most) return `'${out}'...`;
+    if (shown === most) return { text: out, cut: true };
     if (printable(ch.codePointAt(0))) {
       out += ch;
       ++shown;
       continue;
     }
     for (const b of utf8.encode(ch)) {
-      if (shown === quoting.most) return `'${out}'...`;
+      if (shown === most) return { text: out, cut: true };
       out += b === 0 ? '\\0' : b === 0x5C ? '\\\\' : `\\x${b.toString(16).padStart(2, '0')}`;
       ++shown;
     }
   }
-  return `'${out}'`;
+  return { text: out, cut: false };
 }
