@@ -19,7 +19,7 @@ const { compilerDiagnostics, linkerDiagnostics, lineNaming, shortName } = await 
 const { fileDiff } = await load('patch.js');
 const { changedFiles, includedBy, readRecord, unitsToCompile, unpackEdits } = await load('edits.js');
 const { packFiles, unpackFiles } = await load('file_pack.js');
-const { pack } = await load('share_link.js');
+const { emptyView, linkEnd, pack, viewLine } = await load('share_link.js');
 const { scriptOf } = await load('address.js');
 
 test("clang's words: one entry a warning or an error at its place, notes and code left out", () => {
@@ -142,11 +142,14 @@ test('a record of edits read back: the files the program has, made for these sou
   assert.deepEqual(await unpackEdits(await pack(JSON.stringify(record)), limit), record);
   await assert.rejects(unpackEdits(await pack('x'.repeat(2000)), limit), /more than 1000 bytes/);
   await assert.rejects(unpackEdits(await pack('{not json'), limit), /not a record of edits/);
-  // The address gives the word to the page, wherever it stands among the moment's.
+  // The link's word of edits, one of its words: wherever it stands, for the page to unpack.
   const script = await pack('pass\n');
-  const linked = await scriptOf(`#script=${script}&call=3&edits=PACKED&pixel=1,2`);
-  assert.deepEqual([linked.text, linked.edits, linked.moment.call, linked.moment.pixel.x], ['pass\n', 'PACKED', 3, 1]);
-  assert.equal(linked.refused, undefined);
+  const linked = await scriptOf(`#script=${script}&call=3&edits=PACKED_-9&pixel=1,2`);
+  assert.deepEqual([linked.text, linked.view.edits, linked.moment.call.k, linked.moment.pixel.x, linked.said],
+    ['pass\n', 'PACKED_-9', 3, 1, null]);
+  assert.match((await scriptOf(`#script=${script}&edits=not+packed`)).said, /not edits packed as a link packs them/);
+  assert.equal(viewLine({ ...emptyView(), note: 'n', edits: 'PACKED' }), '# view: note=n', 'a saved script carries no edits');
+  assert.equal(linkEnd({ ...emptyView(), mark: true, edits: 'PACKED' }), '&mark&edits=PACKED');
 });
 
 test("the kit's pack holds its files and gives them back; a cut or foreign one says why", () => {
