@@ -459,7 +459,7 @@ if (group === 'rest') {
     for (const name of programNames) await t.test(name, async () => {
       const [first, next] = [gestures(name, 'first'), gestures(name, 'then')];
       const program = await open(name);
-      const [a, b] = [performable(first), performable(next)];
+      const [a, b] = [performable(first), performable(next, first)];
       await program.perform(a);
       await program.page.waitForFunction(() => bgiRun.resting);
       const before = await program.page.evaluate(() => [bgiRun.passes, bgiRun.pictures]);

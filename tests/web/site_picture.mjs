@@ -25,6 +25,8 @@ try {
   await program.page.waitForFunction(() => performance.getEntriesByName('code-panel').length > 0);
   const demo = fs.readFileSync(demoFile('surface_view', 'script'), 'utf8');
   await program.perform(performable(demo), async () => {});
+  // Taken once the page's screen has put the pictures on the canvas.
+  await program.picture();
   await program.page.screenshot({ path: out });
   await program.page.close();
 
@@ -39,7 +41,7 @@ try {
     s.value = String(Number(s.value) + 700);
     s.dispatchEvent(new Event('input'));
   });
-  await stepped.settled();
+  await stepped.picture();
   await stepped.page.screenshot({ path: steppingOut });
 
   // A pixel that two quads of each fill pass and two edges wrote.
@@ -48,7 +50,7 @@ try {
   await stepped.settled();
   await stepped.page.click('#pixel li:nth-child(5) .to-call');
   await stepped.page.click('#mark');
-  await stepped.settled();
+  await stepped.picture();
   await stepped.page.screenshot({ path: pixelOut });
 } finally {
   await site.close();

@@ -3,23 +3,26 @@
 //
 // The modules, each a concern, the lower never calling the higher:
 //   bridge.js     the run: the program's worker, paced to the display's frames
-//   screen.js     the canvas and the mark's layer; input.js the mouse, touch,
-//                 keys and legend's presses; legend.js the menu's state;
-//                 output.js #output; status.js #status and the run's buttons
+//   screen.js     the canvas, handed to the page's screen (screen_worker.js),
+//                 and the mark's layer; input.js the mouse, touch, keys and
+//                 legend's presses; legend.js the menu's state; output.js
+//                 #output; status.js #status and the run's buttons
 //   stepping.js   Pause and the walk through the paused pass, and its views:
 //                 pixel.js, mark.js, overdraw.js, calls.js
 //   session.js    the session as a script: save, open, link
 //   address.js    what the address asks for; code.js the code panel
 // and the pure logic beside them: recording.js, parts.js, keys.js,
-// words.js, share_link.js, rules.js (the layer's rules, written by the
-// build), contract.js (the messages between page and worker).
+// words.js, share_link.js, pictures.js (what the screen puts), rules.js
+// (the layer's rules, written by the build), contract.js (the messages
+// between page, worker and screen).
 //
 // Each start is a new worker and a new instance of the program, with its
-// globals as they are at its start; the canvas keeps the last picture until
-// the new run opens its window, which shows a black page as a window does.
+// globals as they are at its start, drawing through the same screen; the
+// canvas keeps the last picture until the new run opens its window, which
+// shows a black page as a window does.
 import { hasScript, scriptOf } from './address.js';
 import { ProgramRun, events } from './bridge.js';
-import { canvas, showPictures } from './screen.js';
+import { canvas, readScreen, screenPort, showMarks } from './screen.js';
 import * as input from './input.js';
 import { showMenuState } from './legend.js';
 import { showOutput } from './output.js';
@@ -61,9 +64,9 @@ function start(script = null) {
     compiled = null;
     throw error;
   });
-  const run = new ProgramRun({ name, module: compiled, sleeps, script });
+  const run = new ProgramRun({ name, module: compiled, sleeps, script, screen: screenPort() });
   app.run = run;
-  showPictures(run);
+  showMarks(run);
   showOutput(run);
   sayOfRun(run, () => start());
   // The keys go to the program from the start, unless the reader has
@@ -110,9 +113,12 @@ input.listen(app, { pausedKey: stepping.pausedKey, goOn: () => stepping.goOn(app
 stepping.listen(app);
 session.listen(app);
 
-// For the page's tests and measurements: the run in progress, and the step.
+// For the page's tests and measurements: the run in progress, the step,
+// and the canvas's picture as the screen holds it (the page's thread has
+// none of the canvas's pixels).
 Object.defineProperty(window, 'bgiRun', { get: () => app.run });
 window.bgiStep = stepping.step;
+window.bgiScreen = { read: () => readScreen(app.run) };
 
 // A new #script= typed into the address of the open page plays it, as
 // opening that address would.
