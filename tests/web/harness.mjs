@@ -434,6 +434,22 @@ export class ProgramPage {
     });
     return { width: 800, height: 600, rgb: Buffer.from(base64, 'base64') };
   }
+
+  // Waits until the canvas as the page shows it holds the screen's picture:
+  // its frame drawn into a canvas of the page's own (the page's thread has
+  // no other way to see a canvas it handed over), against the screen's read.
+  shows() {
+    return this.page.waitForFunction(async () => {
+      const own = document.createElement('canvas');
+      own.width = 800;
+      own.height = 600;
+      const context = own.getContext('2d');
+      context.drawImage(document.getElementById('canvas'), 0, 0);
+      const shown = context.getImageData(0, 0, 800, 600).data;
+      const held = new Uint8Array((await bgiScreen.read()).rgba);
+      return shown.every((v, i) => v === held[i]);
+    }, { polling: 100, timeout: 5000 });
+  }
 }
 
 // ---- pictures -----------------------------------------------------------------

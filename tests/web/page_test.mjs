@@ -678,6 +678,10 @@ if (group === 'slow') {
     await page.waitForFunction(() => bgiRun.ended);
     assert.match(await program.status(), /^endless was stopped/);
     assert.equal(pictureDifference('endless-stopped', await program.picture(), before), null, 'the last picture stays');
+    // And the page shows it, a while after the worker went (a canvas that
+    // a worker drew goes blank in firefox when the worker ends).
+    await sleep(500);
+    await program.shows();
     await page.click('#status button');
     await program.waitForStart();
     assert.ok(await running(program), 'Start again runs it afresh');
