@@ -52,9 +52,13 @@ async function openScript(program, file, text) {
   try {
     fs.writeFileSync(path.join(dir, file), text);
     const input = await program.page.$('#open-script');
+    // The run the script replaces: until the page has read the file, bgiRun
+    // is still that one, drawn long since.
+    const before = await program.page.evaluateHandle(() => bgiRun);
     await input.uploadFile(path.join(dir, file));
     // Its first picture is drawn once the page has read the file.
-    await program.page.waitForFunction(() => bgiRun.drawn, { timeout: 30000 });
+    await program.page.waitForFunction((old) => bgiRun !== old && bgiRun.drawn, { timeout: 30000 }, before);
+    await before.dispose();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
