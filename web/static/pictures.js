@@ -1,6 +1,6 @@
 // pictures.js - which pictures the page's screen (screen_worker.js) puts on
 // the canvas, and when it may answer a read of the canvas. No DOM: the
-// screen hands it the canvas's two calls, and node's tests fakes.
+// screen hands it the canvas's two calls, and node's tests hand it fakes.
 //
 // Each start of the program is a run with a port of its own, on which its
 // worker posts its pictures. Only the newest run's go on the canvas: a
