@@ -37,13 +37,17 @@ async function open(name, panel) {
   const page = await site.browser.newPage();
   await page.setViewport({ width: 1600, height: 1000 });
   await page.setCacheEnabled(false);
+  // Only the page's own file is held and answered: puppeteer's request
+  // interception holds the workers' requests too, and now and then one of
+  // them for ever.
   if (!panel) {
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (!request.url().endsWith(`/${name}.html`)) return request.continue();
+    const cdp = await page.createCDPSession();
+    cdp.on('Fetch.requestPaused', ({ requestId }) => {
       const html = fs.readFileSync(path.join(siteDir, `${name}.html`), 'utf8');
-      return request.respond({ status: 200, contentType: 'text/html', body: withoutPanel(html) });
+      cdp.send('Fetch.fulfillRequest', { requestId, responseCode: 200,
+        responseHeaders: [{ name: 'Content-Type', value: 'text/html' }], body: Buffer.from(withoutPanel(html)).toString('base64') });
     });
+    await cdp.send('Fetch.enable', { patterns: [{ urlPattern: `*/${name}.html` }] });
   }
   await page.goto(`${site.url}${name}.html`);
   await page.waitForFunction(() => window.bgiRun && bgiRun.drawn && document.readyState === 'complete');
