@@ -50,8 +50,8 @@ web-tools: build web
 
 # Each page in headless chromium against the bare page (bench/web_bench.mjs),
 # then dragged on a device six times slower (bench/web_slow.sh, root), and a
-# worker's pictures posted as rows against drawn into an OffscreenCanvas
-# (bench/web_canvas.mjs).
+# worker's pictures posted as rows, drawn into an OffscreenCanvas and posted
+# to a screen worker that owns it (bench/web_canvas.mjs).
 bench-web: web-tools
 	@$(WEB_TEST_ENV) node bench/web_bench.mjs
 	@$(WEB_TEST_ENV) sh bench/web_slow.sh
