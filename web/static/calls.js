@@ -63,4 +63,11 @@ registerPauseView({
     listCalls();
   },
   step: (k) => current(k),
+  save(view) { view.filter = filter.value.trim(); },
+  // A link's filter opens the list it narrows.
+  open(view) {
+    filter.value = view.filter;
+    if (view.filter) allCalls.open = true;
+    filterCalls();
+  },
 });
