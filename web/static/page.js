@@ -187,10 +187,11 @@ session.listen(app);
 editRun.listen(app, { sleeps });
 
 // For the page's tests and measurements: the run in progress, the step,
-// and the canvas's picture as the screen holds it (the page's thread has
-// none of the canvas's pixels).
+// the edits, and the canvas's picture as the screen holds it (the page's
+// thread has none of the canvas's pixels).
 Object.defineProperty(window, 'bgiRun', { get: () => app.run });
 window.bgiStep = stepping.step;
+window.bgiEdits = edits;
 window.bgiScreen = { read: () => readScreen(app.run) };
 
 // A new #script= typed into the address of the open page plays it, as
