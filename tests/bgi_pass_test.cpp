@@ -222,12 +222,14 @@ TEST(KeptPass, APassShownElsewhereIsDropped) {
     EXPECT_EQ(bgi::kept_pass().calls.back().kind, Call::Line);
 }
 
-// After two passes of a scene (both buffers have their size), further
-// passes of it allocate nothing.
+// After three passes of a scene (the first starts from another test's
+// colours, so the buffers of the pass drawn, the pass kept and the pass
+// before it all have their size), further passes of it allocate nothing.
 TEST(KeptPass, NoAllocationOncePassesHaveTheirSize) {
     SurfaceMesh mesh;
     boya = true;
     auto pass = [&] { keep_one_pass([&] { SahneCiz(mesh); }); };
+    pass();
     pass();
     pass();
     const long long before = allocations;
@@ -246,6 +248,78 @@ TEST(KeptPass, NoAllocationOncePassesHaveTheirSize) {
     pass();
     ask();
     EXPECT_EQ(allocations, asked);
+    boya = false;
+}
+
+// The pass before the kept one is the latest that made other calls: a pass
+// of the very calls (on the other page, as the programs alternate) leaves
+// it, one with a call, a corner or a colour carried in changed moves it on.
+TEST(KeptPass, ThePassBeforeIsTheLatestThatMadeOtherCalls) {
+    bgi::keep_passes(true);
+    int tri[] = {10, 10, 200, 40, 60, 300};
+    auto pass = [&](int page, int x, int corner, int colour) {
+        setcolor(colour);
+        setactivepage(page);
+        clearviewport();
+        line(x, 0, x, 99);
+        tri[2] = corner;
+        fillpoly(3, tri);
+        setvisualpage(page);
+    };
+    // The x of the kept pass's line and of the pass before's, -1 for none.
+    auto line_x = [](const bgi::KeptPass& p) {
+        for (const Call& c : p.calls)
+            if (c.kind == Call::Line) return c.a[0];
+        return -1;
+    };
+    struct Case {
+        int page, x, corner, colour;
+        int kept_x, before_x;
+    };
+    const Case cases[] = {
+        {1, 3, 200, WHITE, 3, -2},   // -2: whatever came before
+        {0, 5, 200, WHITE, 5, 3},
+        {1, 5, 200, WHITE, 5, 3},    // the same calls on the other page
+        {0, 7, 200, WHITE, 7, 5},    // a line moved
+        {1, 7, 200, WHITE, 7, 5},    // the same again: the picture has settled
+        {0, 7, 210, WHITE, 7, 7},    // a corner moved
+        {1, 7, 210, RED, 7, 7},      // the colour in force at the start
+        {0, 7, 210, RED, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        pass(c.page, c.x, c.corner, c.colour);
+        EXPECT_EQ(line_x(bgi::kept_pass()), c.kept_x);
+        if (c.before_x != -2) {
+            EXPECT_EQ(line_x(bgi::pass_before()), c.before_x);
+        }
+    }
+    // The pass before drew with white, the kept one with red.
+    EXPECT_EQ(bgi::pass_before().start.colour, WHITE);
+    EXPECT_EQ(bgi::kept_pass().start.colour, RED);
+    EXPECT_TRUE(bgi::same_calls(bgi::kept_pass(), bgi::kept_pass()));
+    EXPECT_FALSE(bgi::same_calls(bgi::kept_pass(), bgi::pass_before()));
+    // Its prefixes are drawn as the kept pass's are: at its end the page it
+    // showed, its line white.
+    static Page step;
+    bgi::draw_prefix(bgi::pass_before(), 99, step);
+    EXPECT_EQ(step.px[50][7], 0xFFFFFFu);
+    EXPECT_EQ(step.px[50][5], 0u);
+}
+
+// Scenes that take turns (fill on and off, as a press on the menu does)
+// keep three passes, and allocate nothing once all three have their size.
+TEST(KeptPass, NoAllocationWhilePassesAndThePassBeforeTakeTurns) {
+    SurfaceMesh mesh;
+    auto pass = [&](bool fill) {
+        boya = fill;
+        keep_one_pass([&] { SahneCiz(mesh); });
+    };
+    for (int i = 0; i < 4; ++i) pass(i % 2 == 0);
+    const long long before = allocations;
+    for (int i = 0; i < 6; ++i) pass(i % 2 == 0);
+    EXPECT_EQ(allocations, before);
+    EXPECT_FALSE(bgi::same_calls(bgi::kept_pass(), bgi::pass_before()));
     boya = false;
 }
 

@@ -28,6 +28,17 @@
 //   bgi_heat_rgb(n)          the heat picture's colour of n writes, 0xRRGGBB
 //   bgi_heat_steps()         its count of colours, the last for n and more
 //   bgi_colour_rgb(c)        the RGB a colour value shows, 0xRRGGBB
+//
+// And the kept pass against the pass before it (pass.h), aligned and
+// compared by the layer's own functions (bgi/record/diff.h):
+//
+//   bgi_before_compare()     the canvas shows the difference of the pages
+//                            the two passes showed, over this pass's dimmed;
+//                            the alignment and the count as JSON
+//                            (comparison_json)
+//   bgi_before_json()        the pass before's drawing calls as JSON
+//   bgi_before_pixel(x, y)   the history of page pixel (x, y) in the pass
+//                            before, as JSON; "" for a pixel off the page
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +46,7 @@
 #include "bgi/backends/web_backend.h"
 #include "bgi/raster/colour.h"
 #include "bgi/raster/page.h"
+#include "bgi/record/diff.h"
 #include "bgi/record/pass.h"
 #include "bgi/record/writes.h"
 
@@ -59,6 +71,12 @@ std::string history_json;
 // The mark's layer, bytes R, G, B, A each pixel (0xAABBGGRR in a word):
 // made at the first mark and kept.
 std::vector<std::uint32_t> mark_rgba;
+
+// The last comparison, its JSON and the page the older pass showed; the
+// alignment keeps its buffers' capacity.
+bgi::CallDiff call_diff;
+std::string compared_json;
+bgi::Page older;
 
 }  // namespace
 
@@ -102,5 +120,27 @@ int bgi_heat_rgb(int n) { return static_cast<int>(bgi::heat_rgb(n < 0 ? 0u : std
 int bgi_heat_steps(void) { return bgi::kHeatSteps; }
 
 int bgi_colour_rgb(int c) { return static_cast<int>(bgi::colour_rgb(c)); }
+
+const char* bgi_before_compare(void) {
+    const bgi::KeptPass &before = bgi::pass_before(), &now = bgi::kept_pass();
+    bgi::align_calls(bgi::view_of(before), bgi::view_of(now), call_diff);
+    bgi::draw_prefix(before, static_cast<int>(before.drawings.size()), older);
+    bgi::draw_prefix(now, static_cast<int>(now.drawings.size()), picture);
+    const bgi::PixelDiff p = bgi::difference_picture(older, picture, picture);
+    bgi::put_on_canvas(picture);
+    bgi::comparison_json(call_diff, p, compared_json);
+    return compared_json.c_str();
+}
+
+const char* bgi_before_json(void) {
+    bgi::pass_json(bgi::pass_before(), json);
+    return json.c_str();
+}
+
+const char* bgi_before_pixel(int x, int y) {
+    if (!bgi::pixel_history(bgi::view_of(bgi::pass_before()), x, y, history)) return "";
+    bgi::pixel_history_json(history, history_json);
+    return history_json.c_str();
+}
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 // Sections: recording - the kept pass - JSON.
 #include "bgi/record/pass.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -15,11 +16,13 @@ bool keeping = false;
 
 namespace {
 
-// The pass being drawn and the pass shown: when a pass is kept the two swap
-// places, so neither is ever copied and both keep their capacity.
-KeptPass passes[2];
+// The pass being drawn, the pass shown and the pass before it: when a pass
+// is kept they take turns, so none is ever copied and each keeps its
+// capacity.
+KeptPass passes[3];
 KeptPass* building = &passes[0];
 KeptPass* kept = &passes[1];
+KeptPass* before_kept = &passes[2];
 bool in_pass = false;
 int pass_page = 0;  // the page the pass being drawn draws on
 
@@ -51,7 +54,12 @@ void keep_call(const Call& c, const int* corners, Site at, const CallState& befo
     if (c.kind == Call::VisualPage) {
         // The pass ends here, kept when it shows the page it drew on.
         const int shown = valid_page(c.a[0]) ? c.a[0] : before.visual;
-        if (shown == pass_page) std::swap(building, kept);
+        if (shown == pass_page) {
+            // The pass kept becomes the pass before, unless this one makes
+            // its very calls.
+            if (!same_calls(*building, *kept)) std::swap(before_kept, kept);
+            std::swap(building, kept);
+        }
         in_pass = false;
         return;
     }
@@ -69,20 +77,43 @@ void keep_call(const Call& c, const int* corners, Site at, const CallState& befo
 
 const KeptPass& kept_pass() { return *kept; }
 
+const KeptPass& pass_before() { return *before_kept; }
+
+bool same_calls(const KeptPass& a, const KeptPass& b) {
+    const CallState &x = a.start, &y = b.start;
+    if (x.colour != y.colour || x.fill_pattern != y.fill_pattern || x.fill_colour != y.fill_colour) return false;
+    const auto picks = [](const Call& c) { return entry(c.kind).does == Does::PicksPage; };
+    std::size_t i = 0, j = 0;
+    for (;; ++i, ++j) {
+        while (i < a.calls.size() && picks(a.calls[i])) ++i;
+        while (j < b.calls.size() && picks(b.calls[j])) ++j;
+        if (i == a.calls.size() || j == b.calls.size()) return i == a.calls.size() && j == b.calls.size();
+        const Call &c = a.calls[i], &d = b.calls[j];
+        const CallEntry& e = entry(c.kind);
+        if (c.kind != d.kind || !std::equal(c.a, c.a + e.args, d.a)) return false;
+        if (!e.corners) continue;
+        if (c.corner_count != d.corner_count) return false;
+        const int* from = a.corners.data() + c.corners_at;
+        if (!std::equal(from, from + 2 * c.corner_count, b.corners.data() + d.corners_at)) return false;
+    }
+}
+
 int kept_drawing_count() { return static_cast<int>(kept->drawings.size()); }
 
-PassView kept_view() {
-    const KeptPass& p = *kept;
+PassView kept_view() { return view_of(*kept); }
+
+PassView view_of(const KeptPass& p) {
     return PassView{p.calls.data(), p.calls.size(), p.corners.data(), p.start, &p.found};
 }
 
+void draw_kept_prefix(int k, Page& out) { draw_prefix(*kept, k, out); }
+
 // The pass drew on one page, whichever it was; here that page is out.
-void draw_kept_prefix(int k, Page& out) {
-    const KeptPass& p = *kept;
+void draw_prefix(const KeptPass& p, int k, Page& out) {
     out = p.found;
     // k clamped to 0..N; a pass without a drawing call (a trace may hold
     // one) is the page it found at every k.
-    const int n = kept_drawing_count();
+    const int n = static_cast<int>(p.drawings.size());
     if (k > n) k = n;
     if (k <= 0) return;
     const int end = p.drawings[k - 1] + 1;
@@ -111,8 +142,9 @@ void put_function(std::string& out, const char* name) {
 
 }  // namespace
 
-void kept_pass_json(std::string& out) {
-    const KeptPass& p = *kept;
+void kept_pass_json(std::string& out) { pass_json(*kept, out); }
+
+void pass_json(const KeptPass& p, std::string& out) {
     out.clear();
     out += '[';
     CallState s = p.start;
