@@ -321,10 +321,44 @@ if (group === 'legend') {
     // The button's look follows: the pressed fill button is not the plain one.
     const look = await page.$$eval('#legend button', (bs) => bs.map((b) => getComputedStyle(b).backgroundColor));
     assert.notEqual(look[3], look[4], 'fill on and perspective off look different');
-    const bspline = await open('bspline_edit');
-    assert.equal(await bspline.page.$$eval('#legend button[aria-pressed]', (bs) => bs.length), 0,
-      'a menu that marks no box has no pressed state');
   });
+
+  test("bspline_edit's legend marks the mode chosen, by its buttons or the canvas's boxes, as the program takes it",
+    async () => {
+      const program = await open('bspline_edit');
+      const { page } = program;
+      const modes = () => page.$$eval('#legend button', (bs) => bs.map((b) => b.getAttribute('aria-pressed')).join(' '));
+      const lines = () => page.$$eval('#output > div', (ds) => ds.map((d) => d.textContent));
+      const perform = async (script) => {
+        await program.perform(performable(script));
+        await program.passes(1);
+      };
+      assert.equal(await modes(), 'true false false', 'add at the start');
+      await perform('down 300 300\nup 300 300\npass\n');
+      assert.deepEqual(await lines(), ['Ekle 1'], 'the program adds');
+      // The remove button, then a press on the canvas removes.
+      await page.click('#legend button[data-x="29"]');
+      await page.waitForFunction(() => bgiRun.pending === 0);
+      assert.equal(await modes(), 'false true false');
+      await perform('down 300 300\nup 300 300\npass\n');
+      assert.deepEqual(await lines(), ['Ekle 1', 'Cikar 0']);
+      // Presses on the canvas: inside the blue box move; on its outline, or
+      // in the row between boxes, nothing changes (the program's rule).
+      await perform('down 43 15\nup 43 15\npass\n');
+      assert.equal(await modes(), 'false false true');
+      await perform('down 22 15\nup 22 15\npass\ndown 10 15\nup 10 15\npass\ndown 15 10\nup 15 10\npass\n');
+      assert.equal(await modes(), 'false false true', 'no box chosen');
+      await perform('down 300 300\nup 300 300\npass\n');
+      assert.deepEqual(await lines(), ['Ekle 1', 'Cikar 0'], 'moving prints nothing: the program moves too');
+      // A new run starts adding again.
+      await page.focus('#canvas');
+      await page.keyboard.press('q');
+      await page.waitForFunction(() => bgiRun.ended);
+      await page.click('#status button');
+      await program.waitForStart();
+      assert.equal(await modes(), 'true false false', 'add after Start again');
+      assert.deepEqual(program.errors, []);
+    });
 }
 
 if (group === 'links') {

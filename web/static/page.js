@@ -28,6 +28,7 @@ import * as stepping from './stepping.js';
 import { pick } from './pixel.js';
 import './overdraw.js';
 import './calls.js';
+import './names.js';
 import * as session from './session.js';
 
 const name = document.body.dataset.program;
