@@ -277,9 +277,9 @@ if (group === 'views') {
       assert.equal(await page.$eval('#calls-count', (c) => c.value), `${n} calls`);
       await stepTo(page, 1900);
       const current = await page.$eval('#calls li[aria-current]', (li) => {
-        const list = li.parentElement;
-        return { call: Number(li.dataset.call), inView: li.offsetTop >= list.scrollTop &&
-          li.offsetTop + li.offsetHeight <= list.scrollTop + list.clientHeight, text: li.textContent };
+        const row = li.getBoundingClientRect(), view = li.closest('.calls-box').getBoundingClientRect();
+        return { call: Number(li.dataset.call), inView: row.top >= view.top && row.bottom <= view.bottom,
+          text: li.textContent };
       });
       assert.deepEqual([current.call, current.inView], [1900, true]);
       assert.match(current.text, /^1900 fillpoly\(4, \{.*\}\) surface\/surface_render\.cpp:\d+ fill_pass$/);
@@ -310,7 +310,7 @@ if (group === 'views') {
 
       // The filter: by name (any case), by arguments, by number; and none.
       // The calls it shows as words, from the pass the page holds.
-      const listed = () => page.evaluate(() => [...document.querySelectorAll('#calls li:not(.out)')].map((li) => {
+      const listed = () => page.evaluate(() => [...document.querySelectorAll('#calls li[data-call]')].map((li) => {
         const c = bgiStep.pass.calls[li.dataset.call - 1];
         return `${li.dataset.call} ${c.name}(${c.args.join(', ')}) ${c.function}${c.helper ? ` (${c.helper})` : ''}`;
       }));
@@ -333,7 +333,7 @@ if (group === 'views') {
       assert.deepEqual(shown.map((t) => t.replace(/^\d+ /, '')), ['rectangle(52, 10, 62, 20) SecmeMenusu']);
       assert.equal(said, `1 of ${n} calls matches`);
       // What is shown is what the entries in view say.
-      assert.match(await page.$eval('#calls li:not(.out)', (li) => li.textContent),
+      assert.match(await page.$eval('#calls li[data-call]', (li) => li.textContent),
         /^\d+ rectangle\(52, 10, 62, 20\) common\/surface_controls\.cpp:\d+ SecmeMenusu$/);
       ({ shown } = await filterBy('1900 '));
       assert.deepEqual(shown.map((t) => t.split(' ')[0]), ['1900']);
@@ -342,7 +342,7 @@ if (group === 'views') {
       // Emptied, every call again, the tab stop on one shown.
       ({ shown, said } = await filterBy(''));
       assert.deepEqual([shown.length, said], [n, `${n} calls`]);
-      assert.equal(await page.$$eval('#calls li:not(.out) button[tabindex="0"]', (bs) => bs.length), 1);
+      assert.equal(await page.$$eval('#calls li[data-call] button[tabindex="0"]', (bs) => bs.length), 1);
       assert.deepEqual(program.errors, []);
       await page.close();
     });

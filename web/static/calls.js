@@ -1,17 +1,18 @@
-// calls.js - #calls, a pause view: the paused pass's drawing calls, one
-// entry each (li[data-call]), made when the list is first opened in a
-// pause; each a button that steps there, the call on the slider marked and
-// kept in view. The list is one tab stop: the arrows, Page Up and Down, Home
-// and End move among the entries shown, Enter or Space steps.
-// #calls-filter narrows it to the calls whose text holds what is typed, and
-// says how many match.
+// calls.js - #calls, a pause view: the paused pass's drawing calls, each
+// an entry (li[data-call]) that steps there when pressed, made when the
+// list is first opened in a pause; the call on the slider marked and kept
+// in view. The list is one tab stop: the arrows, Page Up and Down, Home and
+// End move among its entries, Enter or Space steps. #calls-filter narrows
+// it to the calls whose text holds what is typed, and says how many match.
 //
-// A key in the filter answers within a frame on a pass of 7,412 calls, and
-// so does Tab past the list: every call has its entry, all as high as one
-// another, but only those in the list's view (and the tab stop, and the
-// call on the slider) hold their button and words. The browser then lays
-// out, styles and walks a few dozen buttons, not thousands; the entries
-// filled follow the list's scrolling.
+// A key in the filter answers within a frame on a pass of 9,801 calls, and
+// so does Tab past the list. The list is a row a call, all rows as high as
+// one another, in a box that scrolls: row j holds the j-th call the filter
+// shows (its data-call), the rows past the last one shown are cut off by the
+// list's height, and only the rows in the box's view (and the tab stop, and
+// the call on the slider) hold their button and words. So a key changes the
+// rows' numbers and the list's height, and the browser styles, lays out and
+// walks a few dozen buttons, never thousands.
 import { callWords, countWords, entryWords, whereWords } from './words.js';
 import { registerPauseView, step, stepBy } from './stepping.js';
 import { markCurrent } from './pixel.js';
@@ -19,45 +20,60 @@ import { markCurrent } from './pixel.js';
 const list = document.getElementById('calls');
 const filter = document.getElementById('calls-filter');
 const allCalls = list.closest('details');
+// The box that scrolls, round the list.
+const box = document.createElement('div');
+box.className = 'calls-box';
+// Its rows take the focus, not the box (a browser may make a box that
+// scrolls a tab stop of its own).
+box.tabIndex = -1;
+// Inside it the list, cut off below the rows the filter shows.
+const clip = document.createElement('div');
+clip.className = 'calls-clip';
+list.replaceWith(box);
+box.append(clip);
+clip.append(list);
 // How many match, said beside the filter.
 const count = document.createElement('output');
 count.id = 'calls-count';
 count.htmlFor = 'calls-filter';
 filter.after(count);
 
-// The list's state: the pass listed, each call's entry and its text as the
-// filter reads it (lower case), whether the filter shows it, the indices of
-// those it shows in order, and the entries filled with their button.
-const listing = { pass: null, items: [], texts: [], shown: [], order: [], filled: new Set() };
-// Entries filled beyond each end of the list's view, for a quick scroll.
+// The list's state: the pass listed, each call's text as the filter reads
+// it (lower case), the calls the filter shows (their indices, in order) and
+// each call's row among them (-1 for one it leaves out), the rows filled
+// with their button, and the call that Tab reaches (an index).
+const listing = { pass: null, texts: [], order: [], rowOf: [], filled: new Set(), stop: -1 };
+// Rows filled beyond each end of the box's view, for a quick scroll.
 const margin = 8;
+
+const rows = () => list.children;
 
 function listCalls() {
   const { pass } = step;
   if (!allCalls.open || !pass || listing.pass === pass) return;
   listing.pass = pass;
   listing.texts = pass.calls.map((c, i) => entryWords(i + 1, c).toLowerCase());
-  listing.shown = pass.calls.map(() => true);
+  listing.order = [];
   listing.filled.clear();
-  listing.items = pass.calls.map((_, i) => {
-    const item = document.createElement('li');
-    item.dataset.call = String(i + 1);
-    // Unfilled, an entry is a blank of a row: nothing to read.
-    item.setAttribute('aria-hidden', 'true');
-    return item;
-  });
-  list.replaceChildren(...listing.items);
+  listing.stop = -1;
+  list.replaceChildren(...pass.calls.map(() => {
+    const row = document.createElement('li');
+    // Unfilled, a row is a blank: nothing to read.
+    row.setAttribute('aria-hidden', 'true');
+    return row;
+  }));
   filterCalls();
-  current(step.k);
 }
 
-// Entry i with its button: two lines, the call, then where it is.
-function fill(i) {
-  if (listing.filled.has(i)) return;
+// Row j with the button of the call it shows: two lines, the call, then
+// where it is.
+function fill(j) {
+  if (listing.filled.has(j)) return;
+  const i = listing.order[j];
   const c = listing.pass.calls[i];
   const button = document.createElement('button');
   button.type = 'button';
-  button.tabIndex = -1;
+  button.tabIndex = i === listing.stop ? 0 : -1;
   const words = document.createElement('span');
   words.className = 'words';
   words.textContent = `${i + 1} ${callWords(c)}`;
@@ -65,117 +81,128 @@ function fill(i) {
   where.className = 'where';
   where.textContent = whereWords(c);
   button.append(words, ' ', where);
-  listing.items[i].append(button);
-  listing.items[i].removeAttribute('aria-hidden');
-  listing.filled.add(i);
+  rows()[j].append(button);
+  rows()[j].removeAttribute('aria-hidden');
+  listing.filled.add(j);
 }
 
-const indexOf = (item) => Number(item.dataset.call) - 1;
-const shown = (item) => item && listing.shown[indexOf(item)];
+function empty(j) {
+  rows()[j].replaceChildren();
+  rows()[j].setAttribute('aria-hidden', 'true');
+  listing.filled.delete(j);
+}
 
-// The entries in the list's view filled, the others emptied but for the
-// tab stop, the call on the slider and the entry with the focus.
+// A row's height, to the fraction of a pixel that adds up down the list:
+// every row's, read once the list is laid out.
+let row = 0;
+const rowHeight = () => (row ||= rows()[0]?.getBoundingClientRect().height) || 1;
+
+// The rows in the box's view filled, the others emptied but for the tab
+// stop's, the slider's call's and the one with the focus.
 function fillView() {
-  if (listing.items.length === 0) return;
-  // An entry's height, to the fraction of a pixel that adds up down the list.
-  const row = listing.items.find((_, i) => listing.shown[i])?.getBoundingClientRect().height || 1;
-  const from = Math.max(0, Math.floor(list.scrollTop / row) - margin);
-  const to = Math.min(listing.order.length, Math.ceil((list.scrollTop + list.clientHeight) / row) + margin);
-  const keep = new Set(listing.order.slice(from, to));
-  for (const item of list.querySelectorAll('li:is([aria-current], :has(> button[tabindex="0"]), :focus-within)'))
-    keep.add(indexOf(item));
-  for (const i of listing.filled) {
-    if (keep.has(i)) continue;
-    listing.items[i].replaceChildren();
-    listing.items[i].setAttribute('aria-hidden', 'true');
-    listing.filled.delete(i);
-  }
-  for (const i of keep) fill(i);
+  if (listing.order.length === 0) return;
+  const height = rowHeight();
+  const from = Math.max(0, Math.floor(box.scrollTop / height) - margin);
+  const to = Math.min(listing.order.length, Math.ceil((box.scrollTop + box.clientHeight) / height) + margin);
+  const keep = new Set();
+  for (let j = from; j < to; ++j) keep.add(j);
+  for (const i of [listing.stop, step.k - 1]) if (listing.rowOf[i] >= 0) keep.add(listing.rowOf[i]);
+  const focused = document.activeElement?.closest('#calls li');
+  if (focused) keep.add([...rows()].indexOf(focused));
+  for (const j of listing.filled) if (!keep.has(j)) empty(j);
+  for (const j of keep) fill(j);
 }
 
 function filterCalls() {
   const words = filter.value.trim().toLowerCase();
   listing.order = [];
-  // Only the entries whose state changes are touched; one the filter leaves
-  // out has the class `out` (site.css).
-  for (const [i, text] of listing.texts.entries()) {
-    const matches = words === '' || text.includes(words);
-    if (matches) listing.order.push(i);
-    if (listing.shown[i] === matches) continue;
-    listing.shown[i] = matches;
-    listing.items[i].classList.toggle('out', !matches);
+  listing.rowOf = listing.texts.map((text, i) => {
+    if (words !== '' && !text.includes(words)) return -1;
+    listing.order.push(i);
+    return listing.order.length - 1;
+  });
+  // Each row the number of the call it now shows; those past the last cut
+  // off, and without a number.
+  for (const j of [...listing.filled]) empty(j);
+  const all = rows();
+  for (let j = 0; j < all.length; ++j) {
+    const call = j < listing.order.length ? String(listing.order[j] + 1) : null;
+    if (all[j].getAttribute('data-call') === call) continue;
+    if (call === null) all[j].removeAttribute('data-call');
+    else all[j].setAttribute('data-call', call);
   }
-  count.value = countWords(listing.order.length, listing.items.length, words !== '');
-  // The tab stop stays on an entry shown.
-  const stop = list.querySelector('button[tabindex="0"]')?.parentElement;
-  if (!shown(stop)) {
-    const current = list.querySelector('li[aria-current]');
-    tabStop(shown(current) ? current : listing.items[listing.order[0]]);
-  }
-  fillView();
+  // (Its height, not a property its rows would inherit and restyle for.)
+  clip.style.height = `calc(${listing.order.length} * var(--row))`;
+  count.value = countWords(listing.order.length, listing.texts.length, words !== '');
+  // The tab stop on a call shown: the slider's, else the first.
+  if (listing.rowOf[listing.stop] === undefined || listing.rowOf[listing.stop] < 0)
+    listing.stop = listing.rowOf[step.k - 1] >= 0 ? step.k - 1 : (listing.order[0] ?? -1);
+  current(step.k);
 }
 
-// The one entry of the list that Tab reaches.
-function tabStop(item) {
-  for (const b of list.querySelectorAll('button[tabindex="0"]')) b.tabIndex = -1;
-  if (!item) return;
-  fill(indexOf(item));
-  item.firstElementChild.tabIndex = 0;
+// The call that Tab reaches: its row's button.
+function tabStop(i) {
+  list.querySelector('button[tabindex="0"]')?.setAttribute('tabindex', '-1');
+  listing.stop = i;
+  const j = listing.rowOf[i];
+  if (j === undefined || j < 0) return;
+  fill(j);
+  rows()[j].firstElementChild.tabIndex = 0;
 }
 
-// Scrolls the list alone (never the page) so that `item` is in view.
-function reveal(item) {
-  const top = item.offsetTop, bottom = top + item.offsetHeight;
-  if (top < list.scrollTop || bottom > list.scrollTop + list.clientHeight)
-    list.scrollTop = top - ((list.clientHeight - item.offsetHeight) >> 1);
+// Scrolls the box alone (never the page) so that row j is in view.
+function reveal(j) {
+  const height = rowHeight(), top = j * height;
+  if (top < box.scrollTop || top + height > box.scrollTop + box.clientHeight)
+    box.scrollTop = top - ((box.clientHeight - height) / 2);
   fillView();
 }
 
 function current(k) {
   if (listing.pass !== step.pass || !allCalls.open) return;
-  const item = markCurrent(list, k);
-  if (!shown(item)) return;
-  fill(indexOf(item));
+  markCurrent(list, k);
+  const j = listing.rowOf[k - 1];
+  if (j === undefined || j < 0) {
+    fillView();
+    return;
+  }
   // While the reader moves about the list, its tab stop is theirs.
-  if (!list.contains(document.activeElement)) tabStop(item);
-  reveal(item);
+  if (!list.contains(document.activeElement)) tabStop(k - 1);
+  reveal(j);
 }
 
-// The entry that a key in the list moves to from `item`, among those shown.
-function moveTarget(key, item) {
-  const at = listing.order.indexOf(indexOf(item));
-  const page = Math.max(1, Math.floor(list.clientHeight / item.offsetHeight) - 1);
-  const by = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page, Home: -at, End: listing.order.length }[key];
-  if (by === undefined) return null;
-  return listing.items[listing.order[Math.max(0, Math.min(listing.order.length - 1, at + by))]];
+// The row that a key in the list moves to from row j.
+function moveTarget(key, j) {
+  const page = Math.max(1, Math.floor(box.clientHeight / rowHeight()) - 1);
+  const by = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page, Home: -j, End: listing.order.length }[key];
+  return by === undefined ? null : Math.max(0, Math.min(listing.order.length - 1, j + by));
 }
 
 list.addEventListener('keydown', (e) => {
-  const item = e.target.closest('li[data-call]');
-  if (!item || e.ctrlKey || e.metaKey || e.altKey) return;
-  const to = moveTarget(e.key, item);
-  if (!to) return;
+  const row = e.target.closest('li[data-call]');
+  if (!row || e.ctrlKey || e.metaKey || e.altKey) return;
+  const to = moveTarget(e.key, [...rows()].indexOf(row));
+  if (to === null) return;
   e.preventDefault();
-  tabStop(to);
-  to.firstElementChild.focus({ preventScroll: true });
+  tabStop(listing.order[to]);
+  rows()[to].firstElementChild.focus({ preventScroll: true });
   reveal(to);
 });
-list.addEventListener('scroll', fillView, { passive: true });
+box.addEventListener('scroll', fillView, { passive: true });
 
 allCalls.addEventListener('toggle', () => {
   listCalls();
   current(step.k);
 });
 filter.addEventListener('input', () => {
-  if (listing.pass !== step.pass) return;
-  filterCalls();
-  current(step.k);
+  if (listing.pass === step.pass) filterCalls();
 });
 list.addEventListener('click', (e) => {
-  const item = e.target.closest('li[data-call]');
-  if (!item || !step.pass) return;
-  tabStop(item);
-  stepBy(Number(item.dataset.call));
+  const row = e.target.closest('li[data-call]');
+  if (!row || !step.pass) return;
+  const k = Number(row.dataset.call);
+  tabStop(k - 1);
+  stepBy(k);
 });
 
 registerPauseView({

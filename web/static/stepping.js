@@ -108,20 +108,8 @@ export function stepTo(k) {
   // The page after the first k drawing calls, on the canvas (or a view
   // that no step changes).
   if (!views.some((v) => v.covers && v.covers())) run.ask('show', k);
+  showPart(partOf(pass.parts, k));
   each('step', k);
-  const current = partOf(pass.parts, k);
-  for (const button of partsStrip.children) {
-    if (Number(button.dataset.part) !== current) {
-      button.removeAttribute('aria-current');
-      continue;
-    }
-    button.setAttribute('aria-current', 'step');
-    // The strip scrolls (never the page) to show the part on the slider;
-    // it is the buttons' offset parent (site.css).
-    const top = button.offsetTop;
-    if (top < partsStrip.scrollTop || top + button.offsetHeight > partsStrip.scrollTop + partsStrip.clientHeight)
-      partsStrip.scrollTop = top - ((partsStrip.clientHeight - button.offsetHeight) >> 1);
-  }
   if (k === 0) {
     callText.textContent = 'Before the first call: the page as the pass found it, the picture shown two ' +
       'passes before (the page not shown is drawn on; its clearviewport makes it black).';
@@ -130,6 +118,23 @@ export function stepTo(k) {
   const c = pass.calls[k - 1];
   callText.textContent = callLine(c);
   goTo(c.file, c.line, true);
+}
+
+// The part on the slider marked in the strip, which scrolls (never the
+// page) to show it; the strip is the buttons' offset parent (site.css). Its
+// place is read before the views change the page, so that reading it lays
+// out little.
+function showPart(current) {
+  for (const button of partsStrip.children) {
+    if (Number(button.dataset.part) !== current) {
+      button.removeAttribute('aria-current');
+      continue;
+    }
+    const top = button.offsetTop, height = button.offsetHeight;
+    if (top < partsStrip.scrollTop || top + height > partsStrip.scrollTop + partsStrip.clientHeight)
+      partsStrip.scrollTop = top - ((partsStrip.clientHeight - height) >> 1);
+    button.setAttribute('aria-current', 'step');
+  }
 }
 
 // Steps to k, stopping Play: what a reader's step does.
