@@ -7,8 +7,9 @@
 // language's words (bgi/backends/script_reader.h), the double-click's time and
 // distance (bgi/backends/double_click.h), the calls' names, counts of
 // arguments and which of them draw (bgi/record/calls.h), the palette's names
-// and colours (bgi/raster/colour.h). A rule not found throws, naming the
-// header where it was looked for.
+// and colours (bgi/raster/colour.h), how much of a word a message quotes and
+// which characters it escapes besides the controls (bgi/files/text_lines.h).
+// A rule not found throws, naming the header where it was looked for.
 
 export const rulesHeaders = Object.freeze({
   messages: 'bgi/backends/messages.h',
@@ -16,6 +17,7 @@ export const rulesHeaders = Object.freeze({
   doubleClick: 'bgi/backends/double_click.h',
   calls: 'bgi/record/calls.h',
   colours: 'bgi/raster/colour.h',
+  quoting: 'bgi/files/text_lines.h',
 });
 
 const mouseMessages = ['WM_MOUSEMOVE', 'WM_LBUTTONDOWN', 'WM_LBUTTONUP', 'WM_LBUTTONDBLCLK'];
@@ -90,7 +92,18 @@ export function readRules(text) {
   });
   if (palette.length !== 16) throw new Error(`${h.colours}: BGI_PALETTE holds ${palette.length} colours, not 16`);
 
-  return { wm, key, close, mouseWords, words, doubleClick, calls, palette };
+  // How a message quotes a word: kMostShown, and kLineTurning's
+  // {0xFIRST, 0xLAST} ranges of code points shown escaped.
+  const quotingHeader = text(h.quoting);
+  const most = need(h.quoting, constants(quotingHeader), 'kMostShown');
+  const ranges = quotingHeader.match(/kLineTurning\[\] = \{(.*)\};/);
+  if (!ranges) throw missing(h.quoting, 'kLineTurning');
+  const turning = [...ranges[1].matchAll(/\{0x([0-9A-Fa-f]+), 0x([0-9A-Fa-f]+)\}/g)]
+    .map(([, first, last]) => [parseInt(first, 16), parseInt(last, 16)]);
+  if (turning.length === 0) throw missing(h.quoting, 'the ranges of kLineTurning');
+  const quoting = { most, turning };
+
+  return { wm, key, close, mouseWords, words, doubleClick, calls, palette, quoting };
 }
 
 // rules.js: the rules as the page's modules and the browser tests import them.
@@ -125,6 +138,12 @@ export const calls = Object.freeze([${calls}
 
 // The palette's BGI names, palette number 0 to 15.
 export const colourNames = Object.freeze([${names}]);
+
+// How a message quotes a word from outside: at most \`most\` characters
+// shown (an escaped byte counts as one), and besides the controls, the
+// code points of the \`turning\` ranges [first, last] shown escaped.
+export const quoting = Object.freeze({ most: ${rules.quoting.most}, turning: Object.freeze([${
+  rules.quoting.turning.map(([first, last]) => `[0x${first.toString(16)}, 0x${last.toString(16)}]`).join(', ')}]) });
 `;
 }
 

@@ -11,8 +11,6 @@ namespace bgi {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
-// Enough of a word to recognise it in a message.
-constexpr int kMostShown = 32;
 
 bool continuation(std::string_view s, std::size_t i) {
     return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
@@ -39,7 +37,9 @@ std::size_t printable_length(std::string_view s, std::size_t i) {
     // Overlong forms, surrogates and code points past Unicode's last.
     if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0;
-    if (cp < 0xA0 || (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)) return 0;
+    if (cp < 0xA0) return 0;
+    for (const CodePoints& turning : kLineTurning)
+        if (cp >= turning.first && cp <= turning.last) return 0;
     return n;
 }
 

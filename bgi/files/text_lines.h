@@ -27,6 +27,17 @@ namespace bgi {
 // traced fillpoly of its 2048 corners is under 50 kB) or a script needs.
 constexpr std::size_t kLongestLine = 1 << 20;
 
+// How much of a word quoted() shows: enough to recognise it in a message.
+constexpr int kMostShown = 32;
+// The code points shown escaped besides the controls: those that turn or
+// break the line they are shown in (the bidirectional marks and controls, the line
+// and paragraph separators). The page quotes a link's words by these same
+// rules (web/site_rules.mjs reads them from here).
+struct CodePoints {
+    char32_t first, last;
+};
+inline constexpr CodePoints kLineTurning[] = {{0x061C, 0x061C}, {0x200E, 0x200F}, {0x2028, 0x202E}, {0x2066, 0x2069}};
+
 class LineReader {
 public:
     // The lines of text held in memory, none longer than max_line bytes.

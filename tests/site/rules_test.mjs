@@ -49,6 +49,12 @@ enum colors {
     BGI_PALETTE(BGI_COLOUR_NAME)
 #undef BGI_COLOUR_NAME
 };`,
+  'bgi/files/text_lines.h': `constexpr std::size_t kLongestLine = 1 << 20;
+constexpr int kMostShown = 12;
+struct CodePoints {
+    char32_t first, last;
+};
+inline constexpr CodePoints kLineTurning[] = {{0x2000, 0x2001}, {0x3000, 0x300A}};`,
 };
 
 const reading = (texts) => (header) => {
@@ -69,6 +75,7 @@ test('every rule is read from the header that owns it', () => {
   assert.deepEqual(rules.palette.map((c) => c.name), colours);
   assert.deepEqual(rules.palette[6], { name: 'BROWN', rgb: [0xA5, 0x2A, 0x2A] });
   assert.deepEqual(rules.palette[15], { name: 'WHITE', rgb: [15, 30, 45] });
+  assert.deepEqual(rules.quoting, { most: 12, turning: [[0x2000, 0x2001], [0x3000, 0x300A]] });
 });
 
 test('a rule that is not where it is looked for stops the build, naming its header', () => {
@@ -90,6 +97,10 @@ test('a rule that is not where it is looked for stops the build, naming its head
     ['a palette colour', edit('bgi/raster/colour.h', 'COLOUR(YELLOW, ', 'COLOUR(YELLOW,'),
      /^bgi\/raster\/colour\.h: BGI_PALETTE holds 15 colours, not 16/],
     ['the palette', edit('bgi/raster/colour.h', 'BGI_PALETTE(COLOUR)', 'PALETTE(COLOUR)'), /^bgi\/raster\/colour\.h: BGI_PALETTE /],
+    ['how much is quoted', edit('bgi/files/text_lines.h', 'int kMostShown', 'std::size_t kMostShown'),
+     /^bgi\/files\/text_lines\.h: kMostShown /],
+    ['what is escaped', edit('bgi/files/text_lines.h', '{{0x2000, 0x2001}, {0x3000, 0x300A}}', '{}'),
+     /^bgi\/files\/text_lines\.h: the ranges of kLineTurning /],
   ];
   for (const [name, texts, message] of cases) {
     assert.throws(() => readRules(reading(texts)), { message }, name);
@@ -107,6 +118,8 @@ test('rules.js, imported as the page imports it, holds the rules read', async ()
   assert.deepEqual(rules.calls.map((c) => ({ ...c })), [{ name: 'clearviewport', args: 0, drawing: true },
     { name: 'line', args: 4, drawing: true }, { name: 'fillpoly', args: -1, drawing: false }]);
   assert.deepEqual([...rules.colourNames], colours);
+  assert.deepEqual({ most: rules.quoting.most, turning: rules.quoting.turning.map((r) => [...r]) },
+    { most: 12, turning: [[0x2000, 0x2001], [0x3000, 0x300A]] });
   assert.ok(Object.isFrozen(rules.calls) && Object.isFrozen(rules.mouseWords));
 });
 

@@ -5,7 +5,9 @@
 // WASI calls, a trap's functions, and the calls between the program and its
 // worker against bgi/backends/web_calls.txt.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import test from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -16,13 +18,15 @@ if (!site) throw new Error('BGI_SITE_DIR is not set (ctest sets it; see tests/CM
 const load = (file) => import(pathToFileURL(path.join(path.resolve(site), file)).href);
 
 const rules = await load('rules.js');
-const { Recording, scriptLimit, tooLarge } = await load('recording.js');
-const { momentOf, momentWords, placeOf, scriptOf } = await load('address.js');
+const { Recording, playLength, playTime, playWords, scriptLimit, tooLarge } = await load('recording.js');
+const { fileToPlay, placeOf, scriptOf, toPlay } = await load('address.js');
 const { partOf, partsOf, playStep, stepKeyTarget } = await load('parts.js');
 const { isProgramKey } = await load('keys.js');
-const { callLine, callWords, colourWords, countWords, entryWords, heatWords, partWords, rgbWords } = await load('words.js');
+const { callLine, callWords, colourWords, countWords, entryWords, escaped, heatWords, partWords, quoted, rgbWords } =
+  await load('words.js');
 const { chosenBox, markedBoxes } = await load('legend.js');
-const { pack, unpack } = await load('share_link.js');
+const { emptyView, linkEnd, linkWords, pack, readWords, scriptViewWords, unpack, viewBounds, viewLine } =
+  await load('share_link.js');
 const { ProgramExit, errno, wasiImports } = await load('wasi.js');
 const { Program, wasmFunctions } = await load('program.js');
 const { questions } = await load('contract.js');
@@ -46,6 +50,26 @@ test('a recording is the script that delivers each message in the same pass', ()
       else r.message(...s);
     }
     assert.equal(r.text(), `# prog, a session in its page\n${lines.join('\n')}\n`, name);
+  }
+});
+
+test('an ended session without its end is the session up to just before its key; with a view, its line last', () => {
+  // Each case: what happened (as above), the lines without the end.
+  const cases = [
+    ['a key in a call of its own', [2, [KEY, 0, 0]], ['pass']],
+    ['a key after a move in its call', [1, [move, 5, 6], 3, [move, 7, 8], [KEY, 0, 0]], ['move 5 6', 'pass 3', 'move 7 8']],
+    ["a script's close", [1, [CLOSE, 0, 0]], []],
+    ['not ended: the whole session', [1, [move, 5, 6], 2], ['move 5 6', 'pass 2']],
+  ];
+  for (const [name, steps, lines] of cases) {
+    const r = new Recording('prog');
+    for (const s of steps) {
+      if (typeof s === 'number') for (let i = 0; i < s; ++i) r.poll();
+      else r.message(...s);
+    }
+    assert.equal(r.text({ end: false }), `# prog, a session in its page\n${lines.join('\n')}\n`, name);
+    assert.equal(r.endAt() >= 0, r.ended, name);
+    assert.equal(r.text({ end: false, view: '# view: mark' }).split('\n').at(-2), '# view: mark', name);
   }
 });
 
@@ -76,28 +100,122 @@ test('how large a script a page plays', () => {
   }
 });
 
-test("the address: a file's line, a moment, the moment's words", () => {
+test("the address: a file's line", () => {
   assert.deepEqual(placeOf('#common/view3d.cpp:42'), { file: 'common/view3d.cpp', line: 42 });
   for (const hash of ['#', '#%', '#%E0%A4%A', '#file', '#file:x', '#script=abc']) assert.equal(placeOf(hash), null, hash);
-  const moments = [
-    [['call=12'], { call: 12, pixel: null }],
-    [['pixel=3,4', 'call=0'], { call: 0, pixel: { x: 3, y: 4 } }],
-    [['call%3D7'], { call: 7, pixel: null }],
-    [[], { call: null, pixel: null }],
-  ];
-  for (const [words, want] of moments) {
-    const m = momentOf(words);
-    assert.deepEqual({ call: m.call, pixel: m.pixel && { x: m.pixel.x, y: m.pixel.y } }, want, words.join('&'));
+});
+
+// A view with these fields set, the others as emptyView has them.
+const viewWith = (fields) => ({ ...emptyView(), ...fields });
+
+// The native bezier_edit run on a script: {status, stderr}.
+function nativeRun(script) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-logic-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'run.script'), script);
+    return spawnSync(path.join(process.env.BGI_BIN_DIR, 'bezier_edit'), [], { cwd: dir, encoding: 'utf8',
+      env: { ...process.env, BGI_SCRIPT: 'run.script', DISPLAY: '' } });
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
   }
-  const refused = [
-    [['call=-3'], /call=-3 is not a call number/],
-    [['pixel=10'], /pixel=10 is not X,Y/],
-    [['call=1', 'call=2'], /call is given twice/],
-    [['frame=2'], /'frame' is not call or pixel/],
+}
+
+test("a link's words: the view written and read back, every word of the table", () => {
+  const full = viewWith({ call: { k: 1900, text: '1900' }, pixel: { x: 551, y: 200, text: '551,200' }, mark: true,
+    overdraw: true, filter: 'fillpoly(', note: 'Look: the back faces & then the front = 2 passes, 100% é 😀' });
+  const end = linkEnd(full);
+  assert.match(end, /^&call=1900&pixel=551,200&mark&overdraw&filter=fillpoly\(&note=Look:%20the%20back/);
+  assert.deepEqual(readWords(end.slice(1).split('&')), { view: full, dropped: [], cut: [] });
+  // Every word of the table is written by a view that has it.
+  assert.deepEqual(end.slice(1).split('&').map((w) => w.split('=')[0]), linkWords.map((w) => w.name));
+  assert.equal(linkEnd(emptyView()), '', 'a view of nothing adds no words');
+});
+
+test("a link's word that cannot be read is dropped, and the rest holds", () => {
+  // Each case: the words, the view they leave, and the words dropped.
+  const cases = [
+    [['call=-3', 'mark'], { mark: true }, [['call=-3', 'not a call number']]],
+    [['call=1', 'call=2'], { call: { k: 1, text: '1' } }, [['call=2', 'call is given twice']]],
+    [['when=now', 'pixel=3,4'], { pixel: { x: 3, y: 4, text: '3,4' } },
+     [['when=now', `none of ${linkWords.map((w) => w.name).join(', ')}`]]],
+    [['pixel=10', 'overdraw'], { overdraw: true }, [['pixel=10', 'not X,Y, two whole numbers']]],
+    [['mark=yes', 'note=hi'], { note: 'hi' }, [['mark=yes', 'mark takes no value']]],
+    [['call'], {}, [['call', 'not a call number']]],
+    [[`filter=${'x'.repeat(viewBounds.filter + 1)}`, 'filter=line'], { filter: 'line' },
+     [[`filter=${'x'.repeat(viewBounds.filter + 1)}`, `longer than ${viewBounds.filter} characters`]]],
+    // Escaped whole, or not escapes at all (read as it stands).
+    [['call%3D7'], { call: { k: 7, text: '7' } }, []],
+    [['pixel=%E0%A4%A'], {}, [['pixel=%E0%A4%A', 'not X,Y, two whole numbers']]],
+    [['', 'mark', ''], { mark: true }, []],
   ];
-  for (const [words, said] of refused) assert.throws(() => momentOf(words), said, words.join('&'));
-  assert.equal(momentWords(5, null), '&call=5');
-  assert.equal(momentWords(5, { x: 1, y: 2 }), '&call=5&pixel=1,2');
+  for (const [words, fields, dropped] of cases) {
+    const read = readWords(words);
+    assert.deepEqual(read.view, viewWith(fields), words.join('&'));
+    assert.deepEqual(read.dropped.map(({ word, why }) => [word, why]), dropped, words.join('&'));
+  }
+  // A note past the bound is cut, not dropped, and the cut said.
+  const long = readWords([`note=${'é'.repeat(viewBounds.note + 5)}`]);
+  assert.equal(long.view.note, 'é'.repeat(viewBounds.note));
+  assert.deepEqual(long.dropped, []);
+  assert.match(long.cut[0].why, new RegExp(`cut to its first ${viewBounds.note} characters`));
+});
+
+test('what the page says of the words it dropped, each quoted', () => {
+  const said = (words) => toPlay('pass\n', 'the link', words).said;
+  const none = `none of ${linkWords.map((w) => w.name).join(', ')}`;
+  assert.equal(said([]), null);
+  assert.equal(said(['call=-3', 'mark']),
+    "The link's word 'call=-3' (not a call number) cannot be read and is dropped; the rest of the link holds.");
+  assert.equal(said(['a', 'b', 'call=x']), `The link's words 'a' (${none}), 'b' (${none}) and 'call=x' (not a call ` +
+    'number) cannot be read and are dropped; the rest of the link holds.');
+  assert.match(said(['a', 'b', 'c', 'd', 'e']), /'c' \(none of [^)]*\) and 2 more cannot be read/);
+  // A right-to-left override and a 100,000-digit word are quoted short and escaped.
+  assert.match(said(['call=\u202E1']), /'call=\\xe2\\x80\\xae1' \(not a call number\)/);
+  assert.match(said([`pixel=${'9'.repeat(100000)}`]), /^The link's word 'pixel=9{26}'\.\.\. \(not X,Y/);
+  assert.equal(said([`note=${'n'.repeat(viewBounds.note + 1)}`]), `The note is cut to its first ${viewBounds.note} characters.`);
+  // What a moment is made of; a view's other words alone make none.
+  assert.deepEqual(toPlay('pass\n', 'the link', ['pixel=1,2']).moment, { call: null, pixel: { x: 1, y: 2, text: '1,2' } });
+  assert.equal(toPlay('pass\n', 'the link', ['mark', 'note=x']).moment, null);
+});
+
+test("a word is quoted as the layer's messages quote it", () => {
+  // Each word as a script's unknown command: the native reader quotes it
+  // in its message, and the page's quoting must say the very same.
+  const words = ['jump', 'a\\b', '\x1b]0;owned\x07', '\u202Eevil', 'x\u2028y\u2029z', '\u2066in\u2069', '\u0085', '\x7f',
+    'é😀ü', 'x\u200Fy', 'q'.repeat(100), `${'a'.repeat(31)}\u202E`, `${'a'.repeat(30)}\u202Eb`, 'b'.repeat(32),
+    `${'c'.repeat(31)}é`, `${'d'.repeat(32)}é`, 'nul\0byte'];
+  for (const word of words) {
+    const run = nativeRun(`${word}\n`);
+    assert.equal(run.status, 2, JSON.stringify(word));
+    assert.equal(`run.script:1: unknown command ${quoted(word)}\n`, run.stderr, JSON.stringify(word));
+  }
+});
+
+test('a file name is escaped whole as the scripted run names its script', () => {
+  const cases = [['bad.script', 'bad.script'], ['\u202Eevil.script', '\\xe2\\x80\\xaeevil.script'],
+    ['a\\b\x1b.script', 'a\\\\b\\x1b.script'], ['x'.repeat(40), 'x'.repeat(40)], ['é.script', 'é.script']];
+  for (const [name, shown] of cases) assert.equal(escaped(name), shown, JSON.stringify(name));
+});
+
+test("a saved script's view line: written, read back, and skipped by the native reader", () => {
+  const view = viewWith({ call: { k: 12, text: '12' }, mark: true, note: 'two words' });
+  const line = viewLine(view);
+  assert.equal(line, '# view: call=12 mark note=two%20words');
+  assert.equal(viewLine(emptyView()), null);
+  const script = `# bezier_edit, a session in its page\npass 2\ndown 100 200\nup 100 200\npass\n${line}\n`;
+  assert.deepEqual(scriptViewWords(script), ['call=12', 'mark', 'note=two%20words']);
+  const played = fileToPlay(script, 'a.script');
+  assert.deepEqual(played.view, view);
+  assert.deepEqual(played.moment, { call: { k: 12, text: '12' }, pixel: null });
+  // The last view line holds; CR LF line ends; a script without one.
+  assert.deepEqual(scriptViewWords('# view: call=1\r\npass\r\n# view: pixel=2,3\r\n'), ['pixel=2,3']);
+  assert.equal(scriptViewWords('pass\n# viewing\n'), null);
+  assert.equal(fileToPlay('pass\n', 'b.script').view, null, 'no view line: the page keeps its own view');
+  assert.match(fileToPlay('pass\n# view: call=x\n', 'c.script').said, /^The view line's word 'call=x'/);
+  // Natively it is a comment like any other.
+  const run = nativeRun(script);
+  assert.equal(run.status, 1, run.stderr);
+  assert.equal(run.stderr, '');
 });
 
 test('a link packs a script and gives it back; a bad one says why', async () => {
@@ -105,9 +223,10 @@ test('a link packs a script and gives it back; a bad one says why', async () => 
   const packed = await pack(script);
   assert.match(packed, /^[A-Za-z0-9_-]+$/);
   assert.equal(await unpack(packed, scriptLimit), script);
-  const played = await scriptOf(`#script=${packed}&call=3`);
+  const played = await scriptOf(`#script=${packed}&call=3&note=hello`);
   assert.equal(played.text, script);
-  assert.equal(played.moment.call, 3);
+  assert.deepEqual(played.moment.call, { k: 3, text: '3' });
+  assert.equal(played.view.note, 'hello');
   assert.equal(await scriptOf('#common/view3d.cpp:42'), null);
   const bad = [
     ['#script=a+b', /not base64url/],
@@ -115,7 +234,34 @@ test('a link packs a script and gives it back; a bad one says why', async () => 
     [`#script=${await pack('#'.repeat(scriptLimit.bytes + 1))}`, /inflates to more than/],
   ];
   for (const [hash, said] of bad) assert.match((await scriptOf(hash)).refused, said, hash.slice(0, 20));
-  assert.match((await scriptOf(`#script=${packed}&call=x`)).refused, /moment that cannot be read/);
+  const halfBad = await scriptOf(`#script=${packed}&call=x&pixel=4,5`);
+  assert.equal(halfBad.text, script, 'a word it cannot read leaves the script');
+  assert.deepEqual(halfBad.moment, { call: null, pixel: { x: 4, y: 5, text: '4,5' } });
+  assert.match(halfBad.said, /'call=x' \(not a call number\)/);
+});
+
+test('how long a script plays, and what the page says while it does', () => {
+  // Each case: the script, its passes, the line and word of its end.
+  const lengths = [
+    ['pass\npass 5\n', 6, null, null],
+    ['# pass 9\n  pass 3\r\n\tpass\t2\n\n', 5, null, null],
+    ['pass 2\ndown 1 2\nkey\npass 9\n', 2, 3, 'key'],
+    ['pass 2147483647\nclose\n', 2147483647, 2, 'close'],
+    [`# ${'a '.repeat(500000)}\npass\n`, 1, null, null],
+  ];
+  for (const [text, passes, endLine, endWord] of lengths)
+    assert.deepEqual(playLength(text), { passes, endLine, endWord }, JSON.stringify(text.slice(0, 20)));
+  const times = [[100, null], [3599, null], [3600, 'about 1 minute'], [50000, 'about 14 minutes'],
+    [7200 * 60, 'about 2 hours'], [2147483647, 'about 414 days']];
+  for (const [passes, time] of times) assert.equal(playTime(passes), time, String(passes));
+  const words = (text, moment = false, quick = false) => playWords({ name: 'the link', length: playLength(text), moment, quick });
+  assert.equal(words('pass 3\n'), 'Playing the link ...');
+  assert.equal(words('pass 2147483647\n', true), 'Playing the link ... It lets 2,147,483,647 passes run, one a display ' +
+    'frame: about 414 days at 60 a second before its moment opens; Pause holds it where it is.');
+  assert.equal(words('pass 50000\n', false, true), 'Playing the link ...', 'a quick play says no time');
+  assert.equal(words('pass 2\nkey\n', true), 'Playing the link ... Its key at line 2 ends the program, so its ' +
+    'moment cannot open there.');
+  assert.equal(words('pass 2\nkey\n', false), 'Playing the link ...', 'a key with no moment to keep');
 });
 
 test("a pass's parts, and where the keys and Play step to", () => {

@@ -23,7 +23,9 @@
 //                                needs on one screen, said in #status; a
 //                                phone's width, touch and names
 //   node page_test.mjs limits    links and files too large, or not scripts,
-//                                refused in words; a link typed in; Copy link
+//                                refused in words; links within the bounds
+//                                played; a long play said; a link typed
+//                                in; Copy link
 //   node page_test.mjs slow      a pass that never ends is said within 2 s
 //                                with Stop and Wait, the page answering; a
 //                                trap is said with its functions
@@ -602,6 +604,26 @@ if (group === 'paused') {
     }
   });
 
+  test("with a link's note above the canvas, paused at 1024 x 768 and 1366 x 768, the canvas, slider and call still fit", async () => {
+    const note = 'Look at the second fill pass: each quad drawn over its neighbour, then the edges over them all. ' +
+      'Step back to the first pass and compare the two, quad by quad, where they overlap.';
+    const hash = `#script=${zlib.deflateRawSync(Buffer.from('down 57 15\nup 57 15\npass 2\n')).toString('base64url')}` +
+      `&call=1900&note=${encodeURIComponent(note)}`;
+    for (const viewport of [{ width: 1024, height: 768 }, { width: 1366, height: 768 }]) {
+      const program = await open('surface_view', viewport, hash);
+      const { page } = program;
+      await page.waitForFunction(() => bgiRun.paused && !document.getElementById('stepping').hidden);
+      assert.equal(await page.$eval('#note', (e) => e.textContent), note);
+      for (const selector of ['#note', '#canvas', '#step', '#call', litLine]) {
+        const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+        assert.ok(box.top >= 0 && box.bottom <= viewport.height && box.right <= viewport.width,
+          `${viewport.width}: ${selector} on the first screen (${JSON.stringify(box)})`);
+      }
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    }
+  });
+
   test('on a phone (390 x 844): nothing wider than the screen; paused, the canvas, the slider and the call on it, ' +
     'a touch said, the part on the slider in view, a name\'s meaning by a touch, FILE:LINE whole', async () => {
     for (const name of ['surface_view', 'bspline_edit']) {
@@ -708,6 +730,52 @@ if (group === 'limits') {
     assert.match(await program.status(), /^Playing the link/);
     assert.ok(await running(program));
     await program.page.close();
+  });
+
+  test('a link of 2.8 kB within the bounds plays or is refused with its line, never an abort; the buttons stay usable', async () => {
+    // 50,000 short lines and a comment line of one-letter words: within the
+    // reader's line bound it plays; longer, up to 2 MB, the reader refuses
+    // it at that line, as the native reader does.
+    const lines = 'pass\n'.repeat(50000);
+    const comment = (length) => `#${' a'.repeat((length - 1) / 2)}\n`;
+    const cases = [
+      [lines + comment(1024 * 1024 - 1), /^Playing the link \.\.\. It lets 50,000 passes run, one a display frame: about 14 minutes at 60 a second; Pause holds it where it is\.$/],
+      [lines + comment(2 * 1024 * 1024 - lines.length - 1), /^the link:50001: a line longer than 1048576 bytes \(nothing of it was played\)$/],
+    ];
+    for (const [text, said] of cases) {
+      const hash = '#script=' + pack(text);
+      assert.ok(hash.length < 3000, `a link of ${hash.length} characters`);
+      const program = await openWith(hash);
+      const { page } = program;
+      assert.match(await program.status(), said);
+      assert.deepEqual(await page.$$eval('#save-script, #copy-link', (bs) => bs.map((b) => b.disabled)), [false, false]);
+      await page.click('#copy-link');
+      await page.waitForFunction(() => document.getElementById('share-link').value.includes('#script='));
+      await page.click('#end');
+      await page.waitForFunction(() => bgiRun.ended);
+      await page.click('#status button');
+      await program.waitForStart();
+      assert.ok(await running(program), 'Start again runs it afresh');
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    }
+  });
+
+  test("a long play before a link's moment says how long, and Pause holds it; a huge call is quoted short", async () => {
+    const program = await openWith(`#script=${pack('pass 2147483647\n')}&call=4`);
+    const { page } = program;
+    assert.equal(await program.status(), 'Playing the link ... It lets 2,147,483,647 passes run, one a display frame: ' +
+      'about 414 days at 60 a second before its moment opens; Pause holds it where it is.');
+    await page.click('#pause');
+    await page.waitForFunction(() => bgiRun.paused && !document.getElementById('stepping').hidden);
+    await page.close();
+    // A 100,000-digit call, clamped: said in a line of its own width.
+    const huge = await openWith(`#script=${pack('pass 2\n')}&call=${'9'.repeat(100000)}`);
+    await huge.page.waitForFunction(() => /clamped/.test(document.getElementById('status').textContent));
+    assert.match(await huge.status(), /^The moment of the link is clamped: call '9{32}'\.\.\. is past the pass's \d+ calls: at \d+\.$/);
+    assert.ok(await huge.page.$eval('#status', (s) => s.scrollWidth <= s.clientWidth + 1), 'the line is no wider than its box');
+    assert.deepEqual([...program.errors, ...huge.errors], []);
+    await huge.page.close();
   });
 
   test('a file too large to play is refused in #status; the run goes on', async () => {

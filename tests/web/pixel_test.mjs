@@ -441,7 +441,7 @@ if (group === 'link') {
     for (const [words, at, pixel, said] of [
       ['&call=1900&pixel=551,200', 1900, [551, 200], null],
       ['&pixel=400,300&call=7', 7, [400, 300], null],
-      ['&call=99999999999&pixel=900,12', null, [799, 12], /clamped: call 99999999999 is past .*; pixel 900,12 is off .*: at 799,12\./],
+      ['&call=99999999999&pixel=900,12', null, [799, 12], /clamped: call '99999999999' is past .*; pixel '900,12' is off .*: at 799,12\./],
       ['&pixel=5,5', null, [5, 5], null],
     ]) {
       const { page, errors } = await openLink(name, script, words);
@@ -464,20 +464,27 @@ if (group === 'link') {
     }
   });
 
-  test('a malformed moment is a clear line in #status; the session plays and the page stays usable', async () => {
+  test('a malformed moment is a clear line in #status; the session plays, with the rest of the moment', async () => {
     const [name, script] = sessions.atRest;
-    for (const [words, said] of [
-      ['&call=-3', /call=-3 is not a call number/],
-      ['&pixel=10', /pixel=10 is not X,Y/],
-      ['&pixel=<img src=x onerror=alert(1)>', /pixel=<img src=x onerror=alert\(1\)> is not X,Y/],
-      ['&call=1&call=2', /call is given twice/],
-      ['&when=now', /'when' is not call or pixel/],
+    // Each case: the words, what #status says, and the call the page pauses on (null: it runs on).
+    for (const [words, said, at] of [
+      ['&call=-3', /'call=-3' \(not a call number\) cannot be read/, null],
+      ['&pixel=10', /'pixel=10' \(not X,Y, two whole numbers\)/, null],
+      ['&pixel=<img src=x onerror=alert(1)>', /'pixel=<img src=x onerror=alert\(1'\.\.\. \(not X,Y/, null],
+      ['&call=1&call=2', /'call=2' \(call is given twice\)/, 1],
+      ['&when=now&call=3', /'when=now' \(none of call, pixel, /, 3],
     ]) {
       const { page, errors } = await openLink(name, script, words);
       await page.waitForFunction(() => window.bgiRun && bgiRun.drawn && !bgiRun.playing);
+      if (at !== null) await paused(page);
       assert.match(await page.$eval('#status', (s) => s.textContent), said, words);
       assert.equal(await page.$$eval('#status *', (es) => es.length), 0, 'text, no markup');
-      assert.ok(await page.evaluate(() => !bgiRun.paused && !bgiRun.ended));
+      assert.ok(await page.evaluate(() => !bgiRun.ended));
+      if (at !== null) {
+        assert.equal(Number(await page.$eval('#step', (s) => s.value)), at, words);
+        await page.click('#pause');
+        await page.waitForFunction(() => !bgiRun.paused);
+      }
       // Usable: it pauses and picks as ever.
       await page.click('#pause');
       await paused(page);

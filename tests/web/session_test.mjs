@@ -10,6 +10,12 @@
 //   node session_test.mjs link    "Copy link" opened in a new page; the demo's
 //                                 link is short; a mangled link
 //   node session_test.mjs demo    the index's "watch the demo" links
+//   node session_test.mjs end     a stray key's end undone (#undo-end); an
+//                                 ended session saved and linked with its
+//                                 end or without; a moment a key kept shut
+//   node session_test.mjs view    the view a link and a saved script carry:
+//                                 #mark, #overdraw, the filter, the note; a
+//                                 word the page cannot read dropped
 //
 // Each group starts its own browser; ctest runs them side by side. Within a
 // group, each program of programs.json is a test of its own.
@@ -20,11 +26,11 @@ import path from 'node:path';
 import test, { after } from 'node:test';
 
 import { ProgramPage, demoFile, gestures, mouseLine, openBrowser, performable, pictureDifference, program as listed,
-  programNames, readPng, scriptedRun } from './harness.mjs';
+  programNames, readPng, scriptedRun, stepTo } from './harness.mjs';
 
 const demo = (name) => fs.readFileSync(demoFile(name, 'script'), 'utf8');
 
-const groups = ['save', 'open', 'link', 'demo'];
+const groups = ['save', 'open', 'link', 'demo', 'end', 'view'];
 const [group] = process.argv.slice(2);
 if (!groups.includes(group))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
@@ -52,29 +58,60 @@ async function openScript(program, file, text) {
   try {
     fs.writeFileSync(path.join(dir, file), text);
     const input = await program.page.$('#open-script');
+    // The run the script replaces: until the page has read the file, bgiRun
+    // is still that one, drawn long since.
+    const before = await program.page.evaluateHandle(() => bgiRun);
     await input.uploadFile(path.join(dir, file));
     // Its first picture is drawn once the page has read the file.
-    await program.page.waitForFunction(() => bgiRun.drawn, { timeout: 30000 });
+    await program.page.waitForFunction((old) => bgiRun !== old && bgiRun.drawn, { timeout: 30000 }, before);
+    await before.dispose();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
 
+// Presses "Save script" and gives back the file it downloads.
+async function saveScript(program) {
+  await program.page.click('#save-script');
+  const file = path.join(site.downloads, `${program.name}.script`);
+  // Written whole: firefox first leaves an empty file there, and writes a .part beside it.
+  const written = () => fs.existsSync(file) && fs.statSync(file).size > 0 && !fs.existsSync(`${file}.part`);
+  for (let i = 0; i < 100 && !written(); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+  const saved = fs.readFileSync(file, 'utf8');
+  fs.rmSync(file);
+  return saved;
+}
+
+// Presses "Copy link" and gives back the address it makes.
+async function copyLink(program) {
+  await program.page.$eval('#share-link', (e) => { e.value = ''; });
+  await program.page.click('#copy-link');
+  await program.page.waitForFunction(() => document.getElementById('share-link').value !== '');
+  return program.page.$eval('#share-link', (e) => e.value);
+}
+
+// A new page opened on an address: its program, started.
+async function openAddress(name, address, viewport) {
+  const page = await site.browser.newPage();
+  if (viewport) await page.setViewport(viewport);
+  const program = new ProgramPage(page, name);
+  page.on('pageerror', (error) => program.errors.push(error.message));
+  await page.goto(address);
+  await page.waitForFunction(() => window.bgiRun && bgiRun.drawn, { timeout: 30000 });
+  return program;
+}
+
+// The page paused, its stepping shown.
+const paused = (page) => page.waitForFunction(() => window.bgiRun && bgiRun.paused &&
+  !document.getElementById('stepping').hidden && bgiRun.asking === 0, { timeout: 30000 });
 
 if (group === 'save') {
-  const { downloads } = site;
   for (const name of programNames) {
     test(`${name}: "Save script" downloads ${name}.script, whose native run with a shot ends on the canvas`, async () => {
       const program = await ProgramPage.open(site, name, { viewport: { width: 1400, height: 900 } });
       await program.perform(performable(gestures(name)));
       await program.passes(3);
-      await program.page.click('#save-script');
-      const file = path.join(downloads, `${name}.script`);
-      // Written whole: firefox first leaves an empty file there, and writes a .part beside it.
-      const written = () => fs.existsSync(file) && fs.statSync(file).size > 0 && !fs.existsSync(`${file}.part`);
-      for (let i = 0; i < 100 && !written(); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
-      const saved = fs.readFileSync(file, 'utf8');
-      fs.rmSync(file);
+      const saved = await saveScript(program);
       const { first, then } = listed(name).gestures;
       for (const g of [...first, ...then].filter((g) => g.startsWith('double ')))
         assert.match(saved, new RegExp(`^dblclick ${g.slice(7)}$`, 'm'), 'the double-click as the page took it');
@@ -207,4 +244,198 @@ if (group === 'demo') {
       await page.close();
     });
   }
+}
+
+if (group === 'end') {
+  const viewport = { width: 1400, height: 900 };
+  const output = (page) => page.$$eval('#output > div', (ds) => ds.map((d) => d.textContent));
+
+  // The page's session so far, ended by a key the page teaches for
+  // stepping: the picture and output it ended on.
+  async function endedByArrow(name) {
+    const program = await ProgramPage.open(site, name, { viewport });
+    await program.perform(performable(gestures(name)));
+    await program.passes(3);
+    const before = { picture: await program.picture(), output: await output(program.page) };
+    await program.page.keyboard.press('ArrowRight');
+    await program.page.waitForFunction(() => bgiRun.ended);
+    return { program, before };
+  }
+
+  for (const name of ['bspline_edit', 'surface_view']) {
+    test(`${name}: an arrow ends the session; "Back to before the key" plays it again without it, paused on its picture`, async () => {
+      const { program, before } = await endedByArrow(name);
+      const { page } = program;
+      assert.match(await program.status(), new RegExp(`^${name} has ended\\. Start again Back to before the key$`));
+      await page.click('#undo-end');
+      await paused(page);
+      assert.equal(pictureDifference(`undo-${name}`, await program.picture(), before.picture), null, 'the picture the key ended');
+      assert.equal(await page.$eval('#step', (s) => s.value), await page.$eval('#step', (s) => s.max), 'at the end of its pass');
+      assert.deepEqual(await output(page), before.output, 'the output again');
+      // Nothing of the session is lost: it goes on, and its script is the whole of it.
+      await page.click('#pause');
+      await page.waitForFunction(() => !bgiRun.paused);
+      program.sent = 0;
+      await program.perform(performable('down 400 300\nmove 420 280\nup 420 280\npass 3\n'));
+      const saved = await saveScript(program);
+      assert.doesNotMatch(saved, /^key$/m);
+      const native = scriptedRun(name, `${saved}shot end.png\n`);
+      assert.equal(native.status, 1, native.stderr);
+      assert.equal(pictureDifference(`undo-${name}-on`, await program.picture(), native.shots['end.png']), null);
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    });
+  }
+
+  test('an ended session saved and linked without its key (unless asked for), saying which', async () => {
+    const name = 'bezier_edit';
+    const { program, before } = await endedByArrow(name);
+    const { page } = program;
+    assert.equal(await page.$eval('#end-choice', (e) => e.hidden), false);
+    const without = await saveScript(program);
+    assert.doesNotMatch(without, /^key$/m);
+    assert.match(await page.$eval('#link-said', (e) => e.textContent), /up to just before the key that ended it\.$/);
+    assert.equal(pictureDifference('ended-saved', nativeEnd(name, without), before.picture), null);
+    const link = await copyLink(program);
+    assert.match(await page.$eval('#link-said', (e) => e.textContent), /up to just before the key that ended it\.$/);
+    await page.click('#with-end');
+    const withKey = await saveScript(program);
+    assert.match(withKey, /\nkey\n$/);
+    assert.match(await page.$eval('#link-said', (e) => e.textContent), /, the key that ended it too\.$/);
+    const linkWithKey = await copyLink(program);
+
+    // Without: the link plays the session and hands over to the mouse.
+    const running = await openAddress(name, link, viewport);
+    await played(running);
+    assert.equal(pictureDifference('ended-link', await running.picture(), before.picture), null);
+    assert.ok(await running.page.evaluate(() => !bgiRun.ended));
+    assert.equal(await running.status(), mouseLine(name));
+    await running.page.close();
+    // With: it ends there, and the page it opens offers the way back.
+    const ended = await openAddress(name, linkWithKey, viewport);
+    await ended.page.waitForFunction(() => bgiRun.ended, { timeout: 30000 });
+    await ended.page.click('#undo-end');
+    await paused(ended.page);
+    assert.equal(pictureDifference('ended-link-undone', await ended.picture(), before.picture), null);
+    assert.deepEqual([...program.errors, ...running.errors, ...ended.errors], []);
+    await ended.page.close();
+    await page.close();
+  });
+
+  test("a link's moment after a script that ends in a key is said, and opens before the key", async () => {
+    const script = 'down 57 15\nup 57 15\npass 3\nkey\n';
+    const page = await site.browser.newPage();
+    await page.setViewport(viewport);
+    await page.goto(`${site.url}surface_view.html`);
+    const packed = await page.evaluate(async (text) => (await import('./share_link.js')).pack(text), script);
+    const program = await openAddress('surface_view', `${site.url}surface_view.html#script=${packed}&call=40&pixel=60,15`);
+    await page.close();
+    await program.page.waitForFunction(() => bgiRun.ended, { timeout: 30000 });
+    assert.match(await program.status(), /^surface_view has ended: the key at line 4 of the link ended it before the link's moment could open\. Start again Back to before the key$/);
+    await program.page.click('#undo-end');
+    await paused(program.page);
+    assert.equal(await program.page.$eval('#step', (s) => s.value), '40');
+    assert.deepEqual(await program.page.$eval('#pixel', (p) => [p.dataset.x, p.dataset.y]), ['60', '15']);
+    assert.deepEqual(program.errors, []);
+    await program.page.close();
+  });
+}
+
+if (group === 'view') {
+  const viewport = { width: 1400, height: 900 };
+  const fillOn = 'down 57 15\nup 57 15\npass 2\n';
+  const linkTo = async (name, script, words) => {
+    const page = await site.browser.newPage();
+    await page.goto(`${site.url}${name}.html`);
+    const packed = await page.evaluate(async (text) => (await import('./share_link.js')).pack(text), script);
+    await page.close();
+    return `${site.url}${name}.html#script=${packed}${words}`;
+  };
+  // What the page shows of the view.
+  const viewShown = (page) => page.evaluate(() => {
+    const calls = [...document.querySelectorAll('#calls li')];
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    return {
+      k: Number(document.getElementById('step').value),
+      pixel: [document.getElementById('pixel').dataset.x, document.getElementById('pixel').dataset.y].map(Number),
+      mark: document.getElementById('mark').checked,
+      marked: document.getElementById('mark-count').value,
+      overdraw: document.getElementById('overdraw').checked,
+      scale: !document.getElementById('overdraw-scale').hidden,
+      filter: document.getElementById('calls-filter').value,
+      listed: calls.filter((li) => !li.hidden).length,
+      all: calls.length,
+      note: document.getElementById('note').hidden ? null : document.getElementById('note').textContent,
+      noteMarkup: document.getElementById('note').children.length,
+      noteAbove: box('note').bottom <= box('canvas').top,
+    };
+  });
+
+  test('a link opens its view: the moment, the mark, the overdraw, the filter and the note above the canvas', async () => {
+    const note = 'See the <b>second</b> fill pass & its edges: 100% \u05e9\u05dc\u05d5\u05dd';
+    const words = `&call=1900&pixel=551,200&mark&overdraw&filter=fillpoly&note=${encodeURIComponent(note)}`;
+    const program = await openAddress('surface_view', await linkTo('surface_view', fillOn, words), viewport);
+    await paused(program.page);
+    await program.page.waitForFunction(() => document.querySelectorAll('#calls li').length > 0 &&
+      document.getElementById('mark-count').value !== '');
+    const shown = await viewShown(program.page);
+    assert.deepEqual({ ...shown, marked: /^call 1900 wrote \d+ pixels$/.test(shown.marked), listed: shown.listed > 0,
+      all: undefined }, { k: 1900, pixel: [551, 200], mark: true, marked: true, overdraw: true, scale: true,
+      filter: 'fillpoly', listed: true, all: undefined, note, noteMarkup: 0, noteAbove: true });
+    assert.ok(shown.listed < shown.all, 'the filter narrows the list');
+    // The link made from here holds the same view.
+    const again = await copyLink(program);
+    const viewOf = (address) => program.page.evaluate(async (a) =>
+      (await import('./share_link.js')).readWords(a.split('&').slice(1)).view, address);
+    assert.deepEqual(await viewOf(again), await viewOf(words));
+    assert.deepEqual(program.errors, []);
+    await program.page.close();
+  });
+
+  test("a word the page cannot read is said, quoted, and dropped; the rest of the link holds", async () => {
+    const words = '&call=%E2%80%AEx&mark&pixel=5,5&colour=red';
+    const program = await openAddress('bezier_edit', await linkTo('bezier_edit', 'pass 2\n', words), viewport);
+    await paused(program.page);
+    const status = await program.page.evaluate(() => document.getElementById('status').textContent);
+    assert.ok(!status.includes('\u202E'), 'no right-to-left override reaches the line');
+    assert.match(status, /'call=\\xe2\\x80\\xaex' \(not a call number\) and 'colour=red' \(none of [^)]*\) cannot be read and are dropped/);
+    const shown = await viewShown(program.page);
+    assert.deepEqual([shown.pixel, shown.mark, shown.k], [[5, 5], true, Number(await program.page.$eval('#step', (s) => s.max))]);
+    assert.deepEqual(program.errors, []);
+    await program.page.close();
+  });
+
+  test('a saved script carries the view; opened again it returns to its moment, as its link does', async () => {
+    const program = await ProgramPage.open(site, 'surface_view', { viewport });
+    const { page } = program;
+    await program.perform(performable(fillOn));
+    await program.passes(2);
+    await page.click('#pause');
+    await paused(page);
+    await stepTo(page, 1500);
+    const at = await program.at(300, 250);
+    await page.mouse.click(at.x, at.y);
+    await page.click('#mark');
+    await page.click('#note-edit');
+    await page.keyboard.type('the first fill pass, half way');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#note-text', (e) => e.hidden), true, 'Enter closes the field');
+    await page.waitForFunction(() => document.getElementById('mark-count').value !== '' && bgiRun.asking === 0);
+    const view = await viewShown(page);
+    const picture = await program.picture();
+    const saved = await saveScript(program);
+    assert.match(saved, /\n# view: call=1500 pixel=300,250 mark note=the%20first%20fill%20pass,%20half%20way\n$/);
+    const native = scriptedRun('surface_view', `${saved}shot end.png\n`);
+    assert.equal(native.status, 1, native.stderr);
+    // Opened in a new page, it plays and pauses there, with the view.
+    const other = await ProgramPage.open(site, 'surface_view', { viewport });
+    await openScript(other, 'surface_view.script', saved);
+    await paused(other.page);
+    await other.page.waitForFunction(() => document.getElementById('mark-count').value !== '');
+    assert.deepEqual(await viewShown(other.page), view);
+    assert.equal(pictureDifference('saved-view', await other.picture(), picture), null, 'the step\'s picture');
+    assert.deepEqual([...program.errors, ...other.errors], []);
+    await other.page.close();
+    await page.close();
+  });
 }

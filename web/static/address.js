@@ -1,13 +1,17 @@
-// address.js - what a page's address asks for, read in one place. No DOM:
-// each function takes the hash ("#...") as text.
+// address.js - what a page's address asks for, read in one place, and the
+// script to play from a link or a file, with its moment and view and what
+// the page says of them. No DOM: each function takes the hash ("#...") or
+// a script's text.
 //
 //   NAME.html#FILE:LINE                the code panel open on that line
-//   NAME.html#script=PACKED            the packed script (share_link.js) played,
-//   ...&call=K&pixel=X,Y               then paused at that moment
+//   NAME.html#script=PACKED&WORDS      the packed script played, then its
+//                                      moment and view (share_link.js)
 //
-// What a link holds is only ever read as numbers and written as text.
-import { unpack } from './share_link.js';
-import { scriptLimit, tooLarge } from './recording.js';
+// What a link holds is only ever read as numbers and written as text, and
+// a word of it said in #status is quoted (words.js).
+import { readWords, scriptViewWords, unpack } from './share_link.js';
+import { playLength, scriptLimit, tooLarge } from './recording.js';
+import { quoted } from './words.js';
 
 // "#FILE:LINE" as {file, line}, or null (a malformed escape too: an
 // address typed by hand may hold one).
@@ -25,56 +29,54 @@ export function placeOf(hash) {
 // Whether the address carries a script.
 export const hasScript = (hash) => hash.startsWith('#script=');
 
-// The moment of the address's words after the script (call=K, pixel=X,Y,
-// in any order, each at most once): {call, pixel}, or a throw saying what
-// cannot be read. Numbers are plain digits; a clamp makes them fit.
-export function momentOf(words) {
-  const moment = { call: null, pixel: null };
-  for (const word of words) {
-    let text = word;
-    try {
-      text = decodeURIComponent(word);
-    } catch { /* said as it stands */ }
-    const [key, value = ''] = text.split(/=(.*)/s);
-    if (key === 'call' && moment.call === null) {
-      if (!/^\d+$/.test(value)) throw new Error(`call=${value} is not a call number`);
-      moment.call = Number(value);
-      moment.callText = value;
-    } else if (key === 'pixel' && moment.pixel === null) {
-      const m = /^(\d+),(\d+)$/.exec(value);
-      if (!m) throw new Error(`pixel=${value} is not X,Y, two whole numbers`);
-      moment.pixel = { x: Number(m[1]), y: Number(m[2]), text: value };
-    } else {
-      throw new Error(key === 'call' || key === 'pixel' ? `${key} is given twice` : `'${key}' is not call or pixel`);
-    }
+// The most dropped words #status names; the others are counted.
+const mostNamed = 3;
+
+// What the page says of the words it dropped or cut (readWords), `of`
+// 'link' or 'view line'; null when there is nothing to say.
+function wordsSaid(of, { dropped, cut }) {
+  const said = [];
+  if (dropped.length) {
+    const named = dropped.slice(0, mostNamed).map(({ word, why }) => `${quoted(word)} (${why})`);
+    const rest = dropped.length - named.length;
+    const list = rest > 0 ? `${named.join(', ')} and ${rest} more` : named.length > 1
+      ? `${named.slice(0, -1).join(', ')} and ${named.at(-1)}` : named[0];
+    said.push(dropped.length === 1
+      ? `The ${of}'s word ${list} cannot be read and is dropped; the rest of the ${of} holds.`
+      : `The ${of}'s words ${list} cannot be read and are dropped; the rest of the ${of} holds.`);
   }
-  return moment;
+  for (const { why } of cut) said.push(`${why[0].toUpperCase()}${why.slice(1)}.`);
+  return said.length ? said.join(' ') : null;
 }
 
-// The moment's words of a page paused at call k with `picked` ({x, y} or
-// null), for its link.
-export const momentWords = (k, picked) => `&call=${k}` + (picked ? `&pixel=${picked.x},${picked.y}` : '');
+// A script to play with the words of its view (null: it carries none):
+// {text, name, moment, view, said, length}. `moment` {call, pixel} when the
+// view has either (the run then pauses on the pass after the script), else
+// null; `said` what #status says of the words, or null; `length` how it
+// plays (recording.js's playLength).
+export function toPlay(text, name, words, of = 'link') {
+  const read = readWords(words ?? []);
+  const view = words === null ? null : read.view;
+  const moment = view && (view.call !== null || view.pixel !== null) ? { call: view.call, pixel: view.pixel } : null;
+  return { text, name, moment, view, said: wordsSaid(of, read), length: playLength(text) };
+}
 
-// The script an address carries: null when it carries none; else {text,
-// name, moment} to play, with `refused` set when its moment cannot be read
-// (the script plays without it), or {refused} alone when the link holds
-// no script that can be read.
+// A script file's text to play, with the view of its view line.
+export const fileToPlay = (text, name) => toPlay(text, name, scriptViewWords(text), 'view line');
+
+// The script an address carries: null when it carries none; else what
+// toPlay gives, or {refused} alone when the link holds no script that can
+// be read.
 export async function scriptOf(hash) {
   const m = /^#script=([^&]*)(?:&(.*))?$/s.exec(hash);
   if (!m) return null;
-  let script;
+  let text;
   try {
-    const text = await unpack(m[1], scriptLimit);
+    text = await unpack(m[1], scriptLimit);
     const why = tooLarge(text);
     if (why) throw new Error(`${why}, more than a page can play`);
-    script = { text, name: 'the link', moment: null };
   } catch (error) {
     return { refused: `This page's link holds no script that can be read (${error.message || error}).` };
   }
-  try {
-    script.moment = m[2] === undefined ? null : momentOf(m[2].split('&'));
-  } catch (error) {
-    script.refused = `This page's link holds a moment that cannot be read (${error.message}); the session plays without it.`;
-  }
-  return script;
+  return toPlay(text, 'the link', m[2] === undefined ? [] : m[2].split('&'));
 }

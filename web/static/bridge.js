@@ -41,8 +41,9 @@ export const slowPass = 2000;
 
 export class ProgramRun extends EventTarget {
   // Starts the program: `module` compiled (or a promise of it), `sleeps`
-  // how it waits ('jspi' or 'asyncify'), `script` {text, name, moment} to
-  // play first or null.
+  // how it waits ('jspi' or 'asyncify'), `script` {text, name, moment,
+  // quick} to play first or null; a quick script's passes run as soon as
+  // they can, not a display frame each.
   constructor({ name, module, sleeps, script = null }) {
     super();
     this.name = name;
@@ -50,6 +51,7 @@ export class ProgramRun extends EventTarget {
     this.playing = script !== null;  // the script is being played
     this.moment = script?.moment ?? null;  // {call, pixel} of the link, opened once the script has played
     this.momentDue = false;
+    this.momentCame = false;  // the moment has been opened (a key may end the program before)
     this.notice = null;   // what #status says instead of the mouse line
     this.record = new Recording(name);
     this.fullSaid = false;  // the page has said that the recording is full
@@ -231,6 +233,7 @@ export class ProgramRun extends EventTarget {
     // on it, while the program waits.
     if (this.momentDue) {
       this.momentDue = false;
+      this.momentCame = true;
       this.emit(events.momentDue);
     }
     if (rest) {
@@ -244,6 +247,6 @@ export class ProgramRun extends EventTarget {
     }
     while (this.paused && !this.ended) await new Promise((resolve) => { this.wake = resolve; });
     this.wake = null;
-    if (!this.ended) this.worker.postMessage({ type: toWorker.go });
+    if (!this.ended) this.worker.postMessage({ type: toWorker.go, now: this.playing && this.script.quick === true });
   }
 }

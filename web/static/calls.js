@@ -211,4 +211,11 @@ registerPauseView({
     listCalls();
   },
   step: (k) => current(k),
+  save(view) { view.filter = filter.value.trim(); },
+  // A link's filter opens the list it narrows (made as it opens).
+  open(view) {
+    filter.value = view.filter;
+    if (view.filter) allCalls.open = true;
+    if (listing.pass === step.pass) filterCalls();
+  },
 });

@@ -16,7 +16,8 @@ export const toWorker = Object.freeze({
   // {time, px, py, byRule} (bgi/backends/web_backend.cpp reads them).
   input: 'input',
   // Lets the kbhit() call that waits go on, at the display's next frame
-  // (the worker's requestAnimationFrame).
+  // (the worker's requestAnimationFrame); {now: true}, at once (a session
+  // played again to just before its end).
   go: 'go',
   // A question about the pass now shown, answered by `answer` with the
   // same `id`: {id, question, args}; the questions are `questions` below.

@@ -30,4 +30,6 @@ markBox.addEventListener('change', () => drawMarks());
 registerPauseView({
   step: () => drawMarks(),
   leave: () => clearMarks(),
+  save(view) { view.mark = markBox.checked; },
+  open(view) { markBox.checked = view.mark; },
 });

@@ -54,4 +54,6 @@ registerPauseView({
   },
   leave() { scale.hidden = true; },
   covers: () => overdrawBox.checked,
+  save(view) { view.overdraw = overdrawBox.checked; },
+  open(view) { overdrawBox.checked = view.overdraw; },
 });

@@ -18,12 +18,14 @@
 // globals as they are at its start; the canvas keeps the last picture until
 // the new run opens its window, which shows a black page as a window does.
 import { hasScript, scriptOf } from './address.js';
+import { playLength } from './recording.js';
 import { ProgramRun, events } from './bridge.js';
 import { canvas, showPictures } from './screen.js';
 import * as input from './input.js';
 import { showMenuState } from './legend.js';
 import { showOutput } from './output.js';
 import { say, sayNotice, sayOfRun } from './status.js';
+import { quoted } from './words.js';
 import * as stepping from './stepping.js';
 import { pick } from './pixel.js';
 import './overdraw.js';
@@ -51,6 +53,8 @@ async function compile() {
 
 const app = { run: null, start };
 
+// `script` to play first ({text, name, moment, view, said, length, quick},
+// as address.js's toPlay makes it), or null.
 function start(script = null) {
   // A run still going (a script opened meanwhile) stops where it is.
   if (app.run !== null) {
@@ -66,7 +70,10 @@ function start(script = null) {
   app.run = run;
   showPictures(run);
   showOutput(run);
-  sayOfRun(run, () => start());
+  sayOfRun(run, { startAgain: () => start(), undoEnd: () => undoEnd(run) });
+  session.followRun(run);
+  if (script?.view) session.openView(script.view);
+  if (script?.said) sayNotice(run, script.said);
   // The keys go to the program from the start, unless the reader has
   // already put the focus somewhere else on the page (not on the button
   // that started it, which the line above has taken away).
@@ -78,8 +85,9 @@ function start(script = null) {
   return run;
 }
 
-// The moment of a link ({call, pixel}, either null): paused there, clamped
-// to the pass and the page, and #status says where it was clamped.
+// The moment of a link or a script ({call, pixel}, either null, both for
+// the end of the pass): paused there, clamped to the pass and the page,
+// and #status says where it was clamped.
 async function openMoment(run) {
   const moment = run.moment;
   if (run.ended || run.paused) return;
@@ -88,15 +96,28 @@ async function openMoment(run) {
   if (!pass || stepping.step.run !== run) return;
   const clamped = [];
   if (moment.call !== null) {
-    const k = Math.min(moment.call, pass.calls.length);
-    if (k !== moment.call) clamped.push(`call ${moment.callText} is past the pass's ${pass.calls.length} calls: at ${k}`);
+    const k = Math.min(moment.call.k, pass.calls.length);
+    if (k !== moment.call.k) clamped.push(`call ${quoted(moment.call.text)} is past the pass's ${pass.calls.length} calls: at ${k}`);
     stepping.stepTo(k);
   }
   if (moment.pixel !== null && pick(moment.pixel.x, moment.pixel.y)) {
     const at = stepping.step.picked;
-    clamped.push(`pixel ${moment.pixel.text} is off the 800 x 600 page: at ${at.x},${at.y}`);
+    clamped.push(`pixel ${quoted(moment.pixel.text)} is off the 800 x 600 page: at ${at.x},${at.y}`);
   }
-  if (clamped.length) say(`The link's moment is clamped: ${clamped.join('; ')}.`);
+  // What was said of the link's words stays said, in place of the pause's help.
+  const said = run.notice ? [run.notice] : [];
+  if (clamped.length) said.push(`The moment of ${run.script.name} is clamped: ${clamped.join('; ')}.`);
+  if (said.length) say(said.join(' '));
+}
+
+// The session of a run that a key ended, played again without that key as
+// fast as it plays, and paused on its last pass: the picture the key
+// ended. A moment that the key kept from opening opens there instead.
+function undoEnd(ended) {
+  const moment = ended.moment !== null && !ended.momentCame ? ended.moment : { call: null, pixel: null };
+  const text = ended.record.text({ end: false });
+  const played = `the session up to the ${ended.record.lines[ended.record.endAt()]}`;
+  start({ text, name: played, moment, view: null, said: null, length: playLength(text), quick: true });
 }
 
 // The address's script, played; one that cannot be read is said, and the

@@ -1,9 +1,10 @@
 // status.js - #status, the page's one line on its program: loading, what
-// the mouse does while it runs, what ended it (with "Start again"), a pass
-// that does not end (with Stop and Wait), errors of a script or a link;
-// and the run's buttons, on while the program runs.
+// the mouse does while it runs, what ended it (with "Start again", and for
+// a key's end #undo-end), a pass that does not end (with Stop and Wait),
+// errors of a script or a link; and the run's buttons, on while the
+// program runs.
 import { events, slowPass } from './bridge.js';
-import { scriptLimit } from './recording.js';
+import { playWords, scriptLimit } from './recording.js';
 import { canvas } from './screen.js';
 
 const status = document.getElementById('status');
@@ -25,27 +26,37 @@ const button = (text, act) => {
   return b;
 };
 
-// The line while the program runs: the run's notice (a script's error),
-// the script it plays, or what the mouse does.
+// The line while the program runs: the script it plays and the run's
+// notice (a script's error, what a link's words lost), or what the mouse
+// does.
 export function sayRunning(run) {
-  if (run.notice) say(run.notice);
-  else if (run.playing) say(`Playing ${run.script.name} ...`);
-  else say(status.dataset.mouse);
+  const said = [];
+  if (run.playing) said.push(playWords({ ...run.script, moment: run.moment !== null }));
+  if (run.notice) said.push(run.notice);
+  say(said.length ? said.join(' ') : status.dataset.mouse);
 }
 
 // What ended a run, said with a button that starts the program again.
-function endWords(how) {
+function endWords(how, run) {
   if (how.unstarted) return `${name} could not start: ${how.unstarted} `;
   if (how.stopped) return `${name} was stopped: its pass did not end. `;
   if (how.failed) {
     const where = how.failed.functions.length ? ` in ${how.failed.functions.slice(0, 4).join(' < ')}` : '';
     return `${name} has stopped: ${how.failed.message}${where}. `;
   }
-  return how.status === 1 ? `${name} has ended. ` : `${name} has ended with status ${how.status}. `;
+  const ended = how.status === 1 ? `${name} has ended` : `${name} has ended with status ${how.status}`;
+  // A moment that a key kept from opening.
+  if (run.moment !== null && !run.momentCame) {
+    const { endLine, endWord } = run.script.length;
+    const by = endLine === null ? 'it ended' : `the ${endWord} at line ${endLine} of ${run.script.name} ended it`;
+    return `${ended}: ${by} before ${run.script.name}'s moment could open. `;
+  }
+  return `${ended}. `;
 }
 
-// Says what the run does, as it goes; `startAgain()` starts the program afresh.
-export function sayOfRun(run, startAgain) {
+// Says what the run does, as it goes; `startAgain()` starts the program
+// afresh, `undoEnd()` plays its session again up to just before its end.
+export function sayOfRun(run, { startAgain, undoEnd }) {
   endButton.disabled = true;
   say(`Loading ${name} ...`);
   const running = () => {
@@ -86,7 +97,15 @@ export function sayOfRun(run, startAgain) {
     pauseButton.disabled = true;
     // The focus leaves no disabled button behind: it goes back to the canvas.
     if (document.activeElement === endButton || document.activeElement?.id === 'stop') canvas.focus({ preventScroll: true });
-    say(endWords(detail), button('Start again', () => startAgain()));
+    const said = [endWords(detail, run), button('Start again', () => startAgain())];
+    // A key that ended the session (kept in its recording) can be undone.
+    const at = detail.status === undefined ? -1 : run.record.endAt();
+    if (at >= 0) {
+      const undo = button(`Back to before the ${run.record.lines[at]}`, () => undoEnd());
+      undo.id = 'undo-end';
+      said.push(' ', undo);
+    }
+    say(...said);
   });
 }
 

@@ -2,7 +2,8 @@
 // #step, the keys at the canvas, "Play", #call and #parts. The pass and the
 // step are held in one state object, `step`; the pause views (pixel, mark,
 // overdraw, calls) register what they do on pause, on each step and on
-// leaving (registerPauseView), and this module calls them in that order.
+// leaving (registerPauseView), and this module calls them in that order;
+// and what a link carries of them (viewNow, openView).
 //
 // Paused, the program waits in kbhit() (the bridge holds its next frame
 // back), its state untouched; at k the canvas shows the page after the
@@ -11,6 +12,7 @@ import { goTo } from './code.js';
 import { partOf, partsOf, playStep, stepKeyTarget } from './parts.js';
 import { callLine, colourWords, partWords } from './words.js';
 import { events } from './bridge.js';
+import { emptyView } from './share_link.js';
 import { say, sayRunning } from './status.js';
 
 const stepping = document.getElementById('stepping');
@@ -31,7 +33,9 @@ export const step = { run: null, pass: null, k: 0, picked: null };
 const views = [];
 
 // A pause view: {pause(), step(k), leave()}, any of them left out;
-// `covers()` true while the view, not the step's picture, is on the canvas.
+// `covers()` true while the view, not the step's picture, is on the canvas;
+// `save(view)` writes what a link carries of it into a link's view
+// (share_link.js), `open(view)` sets it from one.
 export function registerPauseView(view) {
   views.push(view);
 }
@@ -39,6 +43,23 @@ export function registerPauseView(view) {
 const each = (hook, ...args) => {
   for (const v of views) if (v[hook]) v[hook](...args);
 };
+
+// What a link of the page now carries of the stepping: while paused, the
+// moment (the call on the slider, the pixel picked); and each view's words.
+export function viewNow() {
+  const view = emptyView();
+  if (step.pass && step.run?.paused) {
+    view.call = { k: step.k, text: String(step.k) };
+    if (step.picked) view.pixel = { ...step.picked, text: `${step.picked.x},${step.picked.y}` };
+  }
+  each('save', view);
+  return view;
+}
+
+// The views set from a link's view; its moment opens once its script has played.
+export function openView(view) {
+  each('open', view);
+}
 
 let walking = null;  // the timer of "Play"
 

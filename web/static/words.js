@@ -1,6 +1,6 @@
-// words.js - a drawing call and a colour in words, as the page says them.
-// No DOM.
-import { colourNames } from './rules.js';
+// words.js - a drawing call and a colour in words, as the page says them,
+// and a word from outside quoted. No DOM.
+import { colourNames, quoting } from './rules.js';
 
 // A colour value: its palette name and number, or its RGB.
 export function colourWords(c) {
@@ -60,4 +60,49 @@ export function heatWords(k, most, cleared) {
   const upTo = k === 1 ? 'by call 1' : `by calls 1 to ${k}`;
   const clear = cleared ? " (the clear, call 1, is each pixel's first)" : '';
   return `writes ${upTo}${clear}; at most ${most} on a pixel`;
+}
+
+// Whether code point cp is shown as it is when quoted: printable ASCII but
+// the backslash, and past the C1 controls every code point but a
+// surrogate and those that turn or break the line.
+function printable(cp) {
+  if (cp < 0x80) return cp >= 0x20 && cp < 0x7F && cp !== 0x5C;
+  if (cp < 0xA0 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  return !quoting.turning.some(([first, last]) => cp >= first && cp <= last);
+}
+
+const utf8 = new TextEncoder();
+
+// A word from outside (a link's) as the layer's messages quote one
+// (bgi/files/text_lines.h): in single quotes, at most quoting.most
+// characters, then '...' when cut short; a control, a backslash or a code
+// point that turns or breaks the line is shown as its UTF-8 bytes escaped
+// (\x1b, \xe2\x80\xae, \0, \\), each byte counted as a character. So a
+// word can neither turn the line it is said in round nor stretch it.
+export function quoted(word) {
+  const shown = escapedUpTo(word, quoting.most);
+  return shown.cut ? `'${shown.text}'...` : `'${shown.text}'`;
+}
+
+// A name from outside (a script file's) escaped as quoted() escapes, whole
+// and without quotes: how the layer's messages name a file.
+export const escaped = (text) => escapedUpTo(text, Infinity).text;
+
+// The text escaped, its first `most` characters: {text, cut}.
+function escapedUpTo(word, most) {
+  let out = '', shown = 0;
+  for (const ch of word) {
+    if (shown === most) return { text: out, cut: true };
+    if (printable(ch.codePointAt(0))) {
+      out += ch;
+      ++shown;
+      continue;
+    }
+    for (const b of utf8.encode(ch)) {
+      if (shown === most) return { text: out, cut: true };
+      out += b === 0 ? '\\0' : b === 0x5C ? '\\\\' : `\\x${b.toString(16).padStart(2, '0')}`;
+      ++shown;
+    }
+  }
+  return { text: out, cut: false };
 }

@@ -80,8 +80,9 @@ self.onmessage = async ({ data }) => {
       queue.push(data.message);
       break;
     case toWorker.go:
-      // The pass runs at the display's next frame.
-      if (go) requestAnimationFrame(() => go && go());
+      // The pass runs at the display's next frame, or at once.
+      if (go && data.now) go();
+      else if (go) requestAnimationFrame(() => go && go());
       break;
     case toWorker.ask: {
       if (!questionNames.has(data.question)) throw new Error(`no question ${data.question}`);
