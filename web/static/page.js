@@ -9,7 +9,8 @@
 //   stepping.js   Pause and the walk through the paused pass, and its views:
 //                 pixel.js, mark.js, overdraw.js, calls.js
 //   session.js    the session as a script: save, open, link
-//   address.js    what the address asks for; code.js the code panel
+//   address.js    what the address asks for; code.js the code panel,
+//                 names.js a name's meaning in it on a press or a touch
 // and the pure logic beside them: recording.js, parts.js, keys.js,
 // words.js, share_link.js, rules.js (the layer's rules, written by the
 // build), contract.js (the messages between page and worker).
