@@ -49,13 +49,16 @@ web-tools: build web
 	@sh tests/web/setup.sh $(BUILD)/web-tests
 
 # Each page in headless chromium against the bare page (bench/web_bench.mjs),
-# then dragged on a device six times slower (bench/web_slow.sh, root), and a
+# then dragged on a device six times slower (bench/web_slow.sh, root), a
 # worker's pictures posted as rows against drawn into an OffscreenCanvas
-# (bench/web_canvas.mjs).
+# (bench/web_canvas.mjs), and an edit's first and warm Runs in both browsers
+# (bench/web_edit.mjs).
 bench-web: web-tools
 	@$(WEB_TEST_ENV) node bench/web_bench.mjs
 	@$(WEB_TEST_ENV) sh bench/web_slow.sh
 	@$(WEB_TEST_ENV) node bench/web_canvas.mjs
+	@$(WEB_TEST_ENV) node bench/web_edit.mjs
+	@$(WEB_TEST_ENV) BGI_BROWSER=firefox node bench/web_edit.mjs
 
 # How long each page takes to open with its code panel and without (bench/web_open.mjs).
 bench-web-open: web-tools

@@ -15,7 +15,10 @@
 //
 // Sections: HTML - sources - definitions - panel - pages.
 
+import { createHash } from 'node:crypto';
 import path from 'node:path';
+
+import { definitions } from './static/definitions.js';
 
 // ---- HTML ------------------------------------------------------------------
 
@@ -82,22 +85,8 @@ export function programFiles(tree, programs, entry) {
 
 // ---- definitions -----------------------------------------------------------
 
-const escapeRegExp = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-
-// The line numbers (from 1) where `text` defines function `name` (`Class::f`
-// for a member): a line, not a comment or a preprocessor line, that names
-// the function before its "(" and reaches a "{" before any ";" (a
-// declaration or a call has none).
-export function definitions(text, name) {
-  const start = new RegExp(`^[ \\t]*[^\\s#/].*?(?<![\\w:.>])${escapeRegExp(name)}\\s*\\(`, 'gm');
-  const found = [];
-  for (const m of text.matchAll(start)) {
-    const after = text.slice(m.index + m[0].length);
-    const brace = after.indexOf('{'), semicolon = after.indexOf(';');
-    if (brace >= 0 && (semicolon < 0 || brace < semicolon)) found.push(text.slice(0, m.index).split('\n').length);
-  }
-  return found;
-}
+// definitions(text, name) is static/definitions.js's, which an edited page reads too.
+export { definitions };
 
 // The line of `file`, one of the program's shown files, that defines `name`.
 export function where(program, texts, file, name) {
@@ -149,9 +138,33 @@ export function legendHtml(entry, colourNames) {
       : `<h2 id="legend-title">Mouse</h2>\n<p>${prose(entry.legend)}</p>\n`) + '</section>\n';
 }
 
-function linkHtml(at, inner) {
-  return `<a href="#${escapeHtml(at.file)}:${at.line}" data-file="${escapeHtml(at.file)}" data-line="${at.line}">${inner}</a>`;
+// A link to a line; with `fn`, the function defined there, which an edited
+// page looks for again.
+function linkHtml(at, inner, fn = null) {
+  const defines = fn === null ? '' : ` data-function="${escapeHtml(fn)}"`;
+  return `<a href="#${escapeHtml(at.file)}:${at.line}" data-file="${escapeHtml(at.file)}" data-line="${at.line}"${defines}>${inner}</a>`;
 }
+
+// The hash of a program's shipped files (their paths and texts, in tab
+// order): a link's edits carry it, and say so when they were made against
+// other files than the page's.
+export const sourcesHash = (texts) => createHash('sha256').update(JSON.stringify([...texts])).digest('hex').slice(0, 16);
+
+// The controls that edit the panel's files and run them, the build's
+// report, and the question before a reset (static/edit_run.js).
+const editHtml = '<div class="edit-bar" role="group" aria-label="Editing the code">\n' +
+  '<button type="button" id="edit" aria-pressed="false">Edit</button>\n' +
+  '<button type="button" id="run" title="Compiles the edited files here, in the page, and runs them (Ctrl+Enter in the editor)" disabled>Run</button>\n' +
+  '<button type="button" id="reset" disabled>Reset</button>\n' +
+  '<button type="button" id="download-edits" disabled>Download edits</button>\n' +
+  '</div>\n' +
+  '<section id="build" aria-labelledby="build-title" hidden>\n<h3 id="build-title">The build</h3>\n' +
+  '<p class="build-said" role="status"></p>\n<progress max="1" value="0" aria-labelledby="build-title" hidden></progress>\n' +
+  '<ol class="diagnostics" aria-label="The compiler\'s errors and warnings"></ol>\n</section>\n' +
+  '<dialog id="reset-ask" aria-labelledby="reset-title">\n<p id="reset-title">Give back the shipped files? Your edits of ' +
+  'this program go, here and in this browser\'s record.</p>\n<form method="dialog">\n' +
+  '<button type="submit" value="reset">Reset the files</button> <button type="submit" value="keep" autofocus>Keep my edits</button>\n' +
+  '</form>\n</dialog>\n';
 
 export function fileHtml(file, text, index) {
   const lines = text.split('\n').length - (text.endsWith('\n') ? 1 : 0);
@@ -173,12 +186,14 @@ export function panelHtml(entry, texts, glossary) {
   const [sceneFile, sceneFunction] = entry.scene;
   const scene = where(name, texts, sceneFile, sceneFunction);
   const parts = entry.parts.map(([what, file, fn]) =>
-    `<li>${linkHtml(where(name, texts, file, fn), `${prose(what)} <code>${escapeHtml(fn)}</code>`)}</li>`);
+    `<li>${linkHtml(where(name, texts, file, fn), `${prose(what)} <code>${escapeHtml(fn)}</code>`, fn)}</li>`);
   const tabs = files.map((f, i) =>
     `<button type="button" role="tab" id="tab-${i}" aria-controls="file-${i}" aria-selected="false" title="${escapeHtml(f)}">${escapeHtml(label(f))}</button>`);
-  return `<aside id="code" aria-label="The code that draws the picture" data-scene-file="${escapeHtml(scene.file)}" data-scene-line="${scene.line}">\n` +
-    `<p class="scene">Each pass draws ${linkHtml(scene, `<code>${escapeHtml(sceneFunction)}</code>`)}:</p>\n` +
+  return `<aside id="code" aria-label="The code that draws the picture" data-scene-file="${escapeHtml(scene.file)}" ` +
+    `data-scene-line="${scene.line}" data-sources="${sourcesHash(texts)}">\n` +
+    `<p class="scene">Each pass draws ${linkHtml(scene, `<code>${escapeHtml(sceneFunction)}</code>`, sceneFunction)}:</p>\n` +
     `<ol class="parts">\n${parts.join('\n')}\n</ol>\n` + glossaryHtml(glossary, texts) +
+    editHtml +
     `<div class="tabs" role="tablist" aria-label="Source files">\n${tabs.join('\n')}\n</div>\n` +
     files.map((f, i) => fileHtml(f, texts.get(f), i)).join('') +
     '</aside>\n' +

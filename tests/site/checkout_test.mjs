@@ -53,5 +53,5 @@ test('a checkout under a CommonJS package writes the site that make web wrote', 
   for (const file of ['package.json', 'web/package.json']) fs.rmSync(path.join(checkout, file));
   const bare = writeSite(checkout);
   assert.notEqual(bare.status, 0);
-  assert.match(bare.stderr, /Named export 'pack' not found/);
+  assert.match(bare.stderr, /Named export '\w+' not found/);
 });

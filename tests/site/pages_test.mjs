@@ -117,8 +117,13 @@ test('the panel opens on the scene, links its parts, and lists the Turkish names
   const texts = new Map([['prog/a.cpp', 'void SahneCiz() {\n  Egri();\n}\n'], ['common/b.cpp', '\nvoid Egri() { SplineCiz(); }\n']]);
   const glossary = [['Ciz', 'draw', 'a verb'], ['Egri', 'curve', 'a noun'], ['Sahne', 'scene', 'a noun']];
   const html = panelHtml(entry, texts, glossary);
-  assert.match(html, /^<aside id="code" [^>]*data-scene-file="prog\/a.cpp" data-scene-line="1">/);
-  assert.match(html, /<li><a href="#common\/b.cpp:2" data-file="common\/b.cpp" data-line="2">the curve <code>Egri<\/code><\/a><\/li>/);
+  assert.match(html, /^<aside id="code" [^>]*data-scene-file="prog\/a.cpp" data-scene-line="1" data-sources="[0-9a-f]{16}">/);
+  // Each link to a definition names its function, which an edited page looks for again.
+  assert.match(html, /<li><a href="#common\/b.cpp:2" data-file="common\/b.cpp" data-line="2" data-function="Egri">the curve <code>Egri<\/code><\/a><\/li>/);
+  // The shipped files' hash: another text, another hash.
+  const sources = (h) => /data-sources="(\w+)"/.exec(h)[1];
+  assert.notEqual(sources(panelHtml(entry, new Map([...texts, ['prog/a.cpp', 'void SahneCiz() {\n  Egri(); \n}\n']]), glossary)),
+    sources(html));
   // SahneCiz and SplineCiz are not the words Sahne or Ciz.
   assert.deepEqual([...html.matchAll(/<dt><code>(\w+)<\/code>/g)].map((m) => m[1]), ['Egri']);
   assert.match(html, /title="prog\/a.cpp">a.cpp<\/button>\n<button [^>]*title="common\/b.cpp">common\/b.cpp<\/button>/);

@@ -140,7 +140,7 @@ if (group === 'scaled') {
   test('bezier_edit: a canvas shown larger or smaller still picks the right control point', async () => {
     const cases = [
       // The canvas's column widened with it, so that the code beside moves aside.
-      ['css-1.5', (c) => { c.closest('#run').style.width = '1200px'; c.style.maxWidth = 'none'; c.style.width = '1200px'; }],
+      ['css-1.5', (c) => { c.closest('#window').style.width = '1200px'; c.style.maxWidth = 'none'; c.style.width = '1200px'; }],
       ['css-0.5', (c) => { c.style.width = '400px'; }],
       // CSS zoom on the page's content.
       ['zoom-0.75', (c) => { document.querySelector('main').style.zoom = '0.75'; }],

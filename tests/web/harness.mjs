@@ -3,9 +3,9 @@
 // script performed with real browser mouse events, and the scripted run of
 // the same script by the native program, whose pictures the canvas must match.
 //
-// Sections: settings - the programs - PNG files - the scripted run - scripts
-// a mouse can perform - the site and the browser - a program's page -
-// pictures.
+// Sections: settings - the programs - PNG files - the scripted run - an
+// edit built natively - scripts a mouse can perform - the site and the
+// browser - a program's page - pictures.
 //
 // Settings come from the environment (tests/CMakeLists.txt sets them):
 // BGI_SITE_DIR (the built site), BGI_BIN_DIR (the native programs),
@@ -15,7 +15,7 @@
 // BGI_NO_JSPI (optional, with firefox: its preference that removes JSPI from
 // pages and workers set false, so the pages run their Asyncify programs), and
 // BGI_CHROMIUM or BGI_FIREFOX (optional: that browser's executable).
-import { spawnSync } from 'node:child_process';
+import { execFile, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -23,6 +23,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
+
+import { includedBy } from '../../web/static/edits.js';
 
 // ---- settings -------------------------------------------------------------
 
@@ -141,13 +143,13 @@ export function writePng(file, { width, height, rgb }) {
 // Runs the native program on a script (BGI_SCRIPT) in a folder of its own:
 // {status, stdout lines, shots: {FILE: picture}} for every `shot FILE`, and
 // with `trace`, the call trace's lines (BGI_TRACE) as trace.
-export function scriptedRun(name, script, { trace = false } = {}) {
+export function scriptedRun(name, script, { trace = false, binary = null } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), `bgi-web-${name}-`));
   try {
     fs.writeFileSync(path.join(dir, 'run.script'), script);
     const env = { ...process.env, BGI_SCRIPT: 'run.script' };
     if (trace) env.BGI_TRACE = 'run.trace';
-    const run = spawnSync(path.join(setting('BGI_BIN_DIR'), name), [], { cwd: dir, env, encoding: 'utf8', timeout: 30000 });
+    const run = spawnSync(binary ?? path.join(setting('BGI_BIN_DIR'), name), [], { cwd: dir, env, encoding: 'utf8', timeout: 30000 });
     if (run.error) throw run.error;
     const shots = {};
     for (const line of script.split('\n')) {
@@ -160,6 +162,72 @@ export function scriptedRun(name, script, { trace = false } = {}) {
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// ---- an edit built natively ---------------------------------------------------
+
+const exec = (command, args, options) => new Promise((resolve, reject) => {
+  execFile(command, args, { maxBuffer: 1 << 24, ...options }, (error, stdout, stderr) =>
+    (error ? reject(new Error(`${command} ${args.join(' ')}: ${stderr || error.message}`)) : resolve(stdout)));
+});
+
+// Program `name` built natively with `edits` (repo path to text), as the
+// native build builds it: the source tree's files copied and edited, each
+// translation unit that reads an edited file compiled again with the build's
+// own command (compile_commands.json, its paths moved to the copy), the
+// archives of the new objects made again with `ar qc` in their members'
+// order, and the program linked by its link.txt. A promise of the binary's
+// path, in a folder of its own.
+export async function nativeEdit(name, edits) {
+  const build = path.resolve(setting('BGI_BIN_DIR'), '..');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `bgi-edit-${name}-`));
+  const src = path.join(dir, 'src');
+  const { folder } = program(name);
+  for (const f of ['bgi', 'common', folder]) fs.cpSync(path.join(sourceDir, f), path.join(src, f), { recursive: true });
+  for (const [file, text] of edits) fs.writeFileSync(path.join(src, file), text);
+  const textOf = (p) => (fs.existsSync(p) && fs.statSync(p).isFile() ? fs.readFileSync(p, 'utf8') : null);
+  const edited = new Set([...edits.keys()].map((f) => path.join(src, f)));
+  const units = JSON.parse(fs.readFileSync(path.join(build, 'compile_commands.json'), 'utf8')).filter((c) =>
+    [`${sourceDir}/common/`, `${sourceDir}/${folder}/`].some((f) => c.file.startsWith(f)));
+  const moved = (p) => path.join(src, path.relative(sourceDir, p));
+  const objects = new Map();  // the build's object -> the new one
+  await Promise.all(units.filter((c) => edited.has(moved(c.file)) || [...includedBy(moved(c.file), textOf, src)]
+    .some((f) => edited.has(f))).map(async (c, i) => {
+    const words = c.command.trim().split(/\s+/);
+    const out = words[words.indexOf('-o') + 1];
+    const object = path.join(dir, `${i}-${path.basename(out)}`);
+    objects.set(path.resolve(c.directory, out), object);
+    const args = words.slice(1).map((w, k, all) => {
+      if (all[k - 1] === '-o') return object;
+      return w.replace(`-I${sourceDir}`, `-I${src}`).replace(`-fmacro-prefix-map=${sourceDir}/`, `-fmacro-prefix-map=${src}/`)
+        .replace(c.file, moved(c.file));
+    });
+    await exec(words[0], args, { cwd: c.directory });
+  }));
+  const linkDir = path.join(build, folder);
+  const link = fs.readFileSync(path.join(linkDir, 'CMakeFiles', `${name}.dir`, 'link.txt'), 'utf8').trim().split(/\s+/);
+  const binary = path.join(dir, name);
+  const args = [];
+  for (const [k, w] of link.slice(1).entries()) {
+    const at = path.resolve(linkDir, w);
+    if (link[k] === '-o') args.push(binary);
+    else if (objects.has(at)) args.push(objects.get(at));
+    else if (w.endsWith('.a') && fs.existsSync(at)) {
+      // Its members, each the new object where there is one.
+      const lib = path.basename(w, '.a').replace(/^lib/, '');
+      const members = (await exec('ar', ['t', at])).split('\n').filter(Boolean)
+        .map((m) => path.join(path.dirname(at), 'CMakeFiles', `${lib}.dir`, m));
+      if (!members.some((m) => objects.has(m))) {
+        args.push(at);
+        continue;
+      }
+      const archive = path.join(dir, path.basename(w));
+      await exec('ar', ['qc', archive, ...members.map((m) => objects.get(m) ?? m)]);
+      args.push(archive);
+    } else args.push(w);
+  }
+  await exec(link[0], args, { cwd: linkDir });
+  return binary;
 }
 
 // ---- scripts a mouse can perform --------------------------------------------
@@ -249,10 +317,12 @@ function findBrowser() {
 }
 
 // Serves the site on 127.0.0.1, on a free port; resolves to its address.
-function serveSite(siteDir) {
+// `served` gets the path of every request, workers' too.
+function serveSite(siteDir, served) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-    '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
+    '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.json': 'application/json' };
   const server = http.createServer((request, response) => {
+    served.push(new URL(request.url, 'http://x').pathname);
     const file = path.join(siteDir, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
     fs.readFile(file, (error, body) => {
       if (error || !file.startsWith(siteDir)) {
@@ -275,7 +345,8 @@ export async function openBrowser() {
   if (!fs.existsSync(path.join(siteDir, 'index.html'))) throw new Error(`no site in ${siteDir}: run make web first`);
   const require = createRequire(path.resolve(setting('BGI_WEB_MODULES'), 'package.json'));
   const puppeteer = require('puppeteer-core');
-  const server = await serveSite(siteDir);
+  const served = [];
+  const server = await serveSite(siteDir, served);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `bgi-${browserName}-`));
   const defaultViewport = { width: 1000, height: 900 };
   // What a page downloads goes to a folder of the test's, unasked.
@@ -301,6 +372,7 @@ export async function openBrowser() {
     browser,
     url: `http://127.0.0.1:${server.address().port}/`,
     downloads,
+    served,
     async close() {
       await browser.close();
       server.close();

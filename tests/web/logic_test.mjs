@@ -29,7 +29,7 @@ const { emptyView, linkEnd, linkWords, pack, readWords, scriptViewWords, unpack,
   await load('share_link.js');
 const { ProgramExit, errno, wasiImports } = await load('wasi.js');
 const { Program, wasmFunctions } = await load('program.js');
-const { questions } = await load('contract.js');
+const { questions, tickImport } = await load('contract.js');
 
 const { WM_LBUTTONDOWN: down, WM_MOUSEMOVE: move, WM_LBUTTONUP: up, KEY, CLOSE } = rules;
 
@@ -122,7 +122,8 @@ function nativeRun(script) {
 
 test("a link's words: the view written and read back, every word of the table", () => {
   const full = viewWith({ call: { k: 1900, text: '1900' }, pixel: { x: 551, y: 200, text: '551,200' }, mark: true,
-    overdraw: true, filter: 'fillpoly(', note: 'Look: the back faces & then the front = 2 passes, 100% é 😀' });
+    overdraw: true, filter: 'fillpoly(', note: 'Look: the back faces & then the front = 2 passes, 100% é 😀',
+    edits: 'PACKED-edits_0' });
   const end = linkEnd(full);
   assert.match(end, /^&call=1900&pixel=551,200&mark&overdraw&filter=fillpoly\(&note=Look:%20the%20back/);
   assert.deepEqual(readWords(end.slice(1).split('&')), { view: full, dropped: [], cut: [] });
@@ -426,7 +427,8 @@ test("the worker answers the program's imports and asks its exports, as web_call
     if (m) listed[m[1]].push(m[2]);
   }
   const answered = [...Object.keys(new Program(null, { host: {} }).imports()), 'bgi_wait'];
-  assert.deepEqual(answered.sort(), [...listed.import].sort());
+  // And the tick of a program built in the page, which binaryen adds to it (build_worker.js).
+  assert.deepEqual(answered.sort(), [...listed.import, tickImport].sort());
   // The questions, and the room an Asyncify program keeps its frames in.
   assert.deepEqual([...Object.values(questions), 'malloc'].sort(), [...listed.export].sort());
 });

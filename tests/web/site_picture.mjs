@@ -1,7 +1,8 @@
 // site_picture.mjs - the README's pictures of the site, in headless chromium,
 // on the first screen of a 1366 x 768 laptop (1366 x 657 once the browser's
-// bars are counted): surface_view's page at the end of its demo's gestures,
-// beside its code; and surface_view with fill, paused and stepped into its
+// bars are counted): surface_view's page with an edit running (its mesh a
+// 20 x 20 grid, typed into the header and run in the page), at the end of
+// its demo's gestures, beside the edited code; and surface_view with fill, paused and stepped into its
 // second fill pass, the panel lit on that pass's fillpoly line; and the same
 // pass with a pixel picked where the edges cross the fills, its history shown,
 // stepped to the second fill's quad that wrote it, its pixels marked.
@@ -23,9 +24,29 @@ try {
   const program = await ProgramPage.open(site, 'surface_view',
     { viewport: { width: 1366, height: 657 } });
   await program.page.waitForFunction(() => performance.getEntriesByName('code-panel').length > 0);
+  // An edit running: the mesh made a 20 x 20 grid, typed into its header and run.
+  await program.page.click('#edit');
+  await program.page.waitForSelector('#code .cm-content[contenteditable=true]');
+  const file = 'surface/surface_mesh.h';
+  const edited = await program.page.evaluate((f) => bgiEdits.shipped.get(f).replace('kRing = 50;', 'kRing = 20;')
+    .replace('kAlong = 50;', 'kAlong = 20;'), file);
+  const tab = await program.page.$eval(`#code [data-path="${file}"]`, (f) => f.getAttribute('aria-labelledby'));
+  await program.page.click(`#${tab}`);
+  await program.page.focus(`#code [data-path="${file}"] .cm-content`);
+  await program.page.evaluate((t) => { document.execCommand('selectAll'); document.execCommand('insertText', false, t); }, edited);
+  await program.page.click('#run');
+  await program.page.waitForFunction(() => bgiRun.edited && bgiRun.drawn, { timeout: 150000 });
+  program.sent = 0;
+  await program.page.evaluate(() => window.scrollTo(0, 0));
   const demo = fs.readFileSync(demoFile('surface_view', 'script'), 'utf8');
   await program.perform(performable(demo), async () => {});
+  // The edited lines in view, the first of them marked.
+  const line = edited.split('\n').findIndex((l) => l.includes('kRing = 20;')) + 1;
+  await program.page.evaluate((f, n) => { location.hash = `${f}:${n}`; }, file, line);
+  await program.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   await program.page.screenshot({ path: out });
+  // The other pictures are of the shipped program: the browser forgets the edit.
+  await program.page.evaluate(() => localStorage.clear());
   await program.page.close();
 
   const stepped = await ProgramPage.open(site, 'surface_view', { viewport: { width: 1366, height: 657 } });

@@ -5,7 +5,8 @@
 //
 //   NAME.html#FILE:LINE                the code panel open on that line
 //   NAME.html#script=PACKED&WORDS      the packed script played, then its
-//                                      moment and view (share_link.js)
+//                                      moment and view (share_link.js), on the
+//                                      program built from the link's edits
 //
 // What a link holds is only ever read as numbers and written as text, and
 // a word of it said in #status is quoted (words.js).

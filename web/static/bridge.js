@@ -31,6 +31,7 @@ export const events = Object.freeze({
   recordingFull: 'recording-full',  // the session is too long to be kept
   momentDue: 'moment-due',          // the pass after the script is shown
   slow: 'slow',                     // a pass has not ended for 2 s
+  stuck: 'stuck',                   // {functions}: where a pass of an edited program is
   // {status}; {stopped: true}, {replaced: true}, {failed: {message, functions}}
   // (a trap), {unstarted: why} (the program could not be loaded)
   ended: 'ended',
@@ -68,6 +69,7 @@ export class ProgramRun extends EventTarget {
     this.answers = new Map();
     this.asked = 0;
     this.slowTimer = null;
+    this.stuckIn = null;  // where the pass is that has not ended (an edited program says), or null
     this.worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
     this.worker.onmessage = ({ data }) => this.take(data);
     this.worker.onerror = (e) => this.end({ failed: { message: e.message || 'the worker stopped', functions: [] } });
@@ -159,6 +161,7 @@ export class ProgramRun extends EventTarget {
     if (this.ended) return;
     switch (m.type) {
       case toPage.begins:
+        this.stuckIn = null;
         this.passBegins();
         break;
       case toPage.poll:
@@ -190,6 +193,10 @@ export class ProgramRun extends EventTarget {
         break;
       case toPage.output:
         this.emit(events.output, m);
+        break;
+      case toPage.stuck:
+        this.stuckIn = m.functions;
+        this.emit(events.stuck, m);
         break;
       case toPage.answer: {
         const resolve = this.answers.get(m.id);

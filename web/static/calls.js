@@ -8,11 +8,12 @@
 // A key in the filter answers within a frame on a pass of 9,801 calls, and
 // so does Tab past the list. The list is a row a call, all rows as high as
 // one another, in a box that scrolls: row j holds the j-th call the filter
-// shows (its data-call), the rows past the last one shown are cut off by the
-// list's height, and only the rows in the box's view (and the tab stop, and
-// the call on the slider) hold their button and words. So a key changes the
-// rows' numbers and the list's height, and the browser styles, lays out and
-// walks a few dozen buttons, never thousands.
+// shows (its data-call), the rows past the last one shown are cut off by a
+// clip's height (the box keeps its scroll bar's room, so no row changes
+// width), and only the rows in the box's view (and the tab stop, and the
+// call on the slider) hold their button and words. So a key renumbers rows
+// and sets one height, and the browser styles, lays out and walks a few
+// dozen buttons, never thousands.
 import { callWords, countWords, entryWords, whereWords } from './words.js';
 import { registerPauseView, step, stepBy } from './stepping.js';
 import { markCurrent } from './pixel.js';

@@ -123,6 +123,12 @@ function splitLines(code) {
 // end, its last line stays at the bottom of the view: no blank below it.
 export function goTo(path, line, inView = false) {
   const file = files.find((f) => f.dataset.path === path);
+  // The files in an editor (editor.js): it marks and scrolls its own lines.
+  if (lineView) {
+    if (!file) return false;
+    show(file);
+    return lineView(path, line, inView);
+  }
   const count = file ? lineCount(file) : 0;
   if (!Number.isInteger(line) || line < 1 || line > count) return false;
   show(file);
@@ -161,6 +167,13 @@ window.addEventListener('hashchange', () => {
   const to = placeOf(location.hash);
   if (to) goTo(to.file, to.line);
 });
+
+// Once the files are in an editor, it goes to their lines: `view(path,
+// line, inView)`, false where there is no such line.
+let lineView = null;
+export function setLineView(view) {
+  lineView = view;
+}
 
 // ---- names ---------------------------------------------------------------
 

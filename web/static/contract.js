@@ -1,7 +1,8 @@
 // contract.js - the messages between a program's page and the worker that
-// runs the program (web/worker.js), written once: both sides take every
-// message's name from here, and its fields are the ones listed beside it.
-// Each message is an object {type, ...fields}, sent with postMessage.
+// runs the program (web/worker.js), and between the page and the worker that
+// builds an edited program (web/build_worker.js), written once: both sides
+// take every message's name from here, and its fields are the ones listed
+// beside it. Each message is an object {type, ...fields}, sent with postMessage.
 //
 // The C++ side's calls (what the program imports from the worker and
 // exports to it) are listed in bgi/backends/web_calls.txt.
@@ -73,7 +74,43 @@ export const toPage = Object.freeze({
   failed: 'failed',
   // The answer to an `ask`: {id, value}.
   answer: 'answer',
+  // A pass of a program built in the page has run for `stuckAfter` ms:
+  // {functions}, the wasm names of its stack there, innermost first.
+  stuck: 'stuck',
 });
+
+// How long a pass runs before a program built in the page says where it is, ms.
+export const stuckAfter = 1500;
+
+// The import through which a program built in the page ticks, once every
+// `ticksApart` turns of its loops and calls (binaryen's log-execution, the
+// count kept in the program: web/build_worker.js), so that a pass that does
+// not end can say where it is.
+export const tickImport = 'log_execution';
+export const ticksApart = 4096;
 
 // The canvas's size, which every picture has.
 export const canvasSize = Object.freeze({ width: 800, height: 600 });
+
+// The page and the build worker (web/build_worker.js), which compiles a
+// student's edit of a program with the site's compiler and kit.
+// The page to the build worker: build {id, program, files, sleeps}: the
+// program's edits (repo path to text), built for `sleeps` ('jspi' or
+// 'asyncify', as the program will wait).
+export const toBuilder = Object.freeze({ build: 'build' });
+
+// The build worker to the page, each of a build's `id`:
+export const fromBuilder = Object.freeze({
+  // The compiler and the kit are coming: {done, total} bytes on the wire,
+  // `cached` of them from the browser's cache.
+  loading: 'loading',
+  // The files are being compiled: {id, units}, the sources compiled.
+  compiling: 'compiling',
+  // Built: {id, wasm, diagnostics, ms}, `wasm` the program's bytes (an
+  // ArrayBuffer), diagnostics the warnings, ms {load, compile, archive,
+  // link, instrument} the time of each step (instrument: binaryen's).
+  built: 'built',
+  // Not built: {id, diagnostics, output}: the errors at their lines, and
+  // the tools' own words; or {id, why} when the compiler could not be had.
+  failed: 'failed',
+});

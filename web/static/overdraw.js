@@ -10,13 +10,14 @@ const overdrawBox = document.getElementById('overdraw');
 const scale = document.getElementById('overdraw-scale');
 
 // The heat's colours (0xRRGGBB, the last for that count and more), asked
-// of the layer once.
+// of the layer once; null from a run that ended before it answered.
 let heat = null;
 async function heatColours(run) {
-  if (!heat) {
-    const steps = await run.ask('heatSteps');
-    heat = await Promise.all(Array.from({ length: steps }, (_, n) => run.ask('heatRgb', n)));
-  }
+  if (heat) return heat;
+  const steps = await run.ask('heatSteps');
+  const colours = await Promise.all(Array.from({ length: steps ?? 0 }, (_, n) => run.ask('heatRgb', n)));
+  if (steps === null || colours.includes(null)) return null;
+  heat = colours;
   return heat;
 }
 
@@ -30,7 +31,7 @@ async function showOverdraw(k) {
   }
   const [most, colours] = await Promise.all([run.ask('overdraw', k), heatColours(run)]);
   // A later step's answer says the newer count.
-  if (most === null || colours.includes(null) || step.pass !== pass || step.k !== k) return;
+  if (most === null || colours === null || step.pass !== pass || step.k !== k) return;
   const words = document.createElement('span');
   words.className = 'heat-words';
   words.textContent = heatWords(k, most, pass.calls[0]?.name === 'clearviewport');

@@ -11,9 +11,13 @@
 //   session.js    the session as a script: save, open, link
 //   address.js    what the address asks for; code.js the code panel,
 //                 names.js a name's meaning in it on a press or a touch
+//   edit_run.js   editing the code and running the edit: editor.js the
+//                 editor, edit_state.js the edits, builder.js the build
+//                 worker, build_view.js #build
 // and the pure logic beside them: recording.js, parts.js, keys.js,
-// words.js, share_link.js, rules.js (the layer's rules, written by the
-// build), contract.js (the messages between page and worker).
+// words.js, share_link.js, edits.js, diagnostics.js, patch.js,
+// definitions.js, rules.js (the layer's rules, written by the build),
+// contract.js (the messages between page and workers).
 //
 // Each start is a new worker and a new instance of the program, with its
 // globals as they are at its start; the canvas keeps the last picture until
@@ -33,6 +37,11 @@ import './overdraw.js';
 import './calls.js';
 import './names.js';
 import * as session from './session.js';
+import { applyLinked, edits, loadKept } from './edit_state.js';
+import { readRecord, unpackEdits } from './edits.js';
+import * as editRun from './edit_run.js';
+import { runEdits, showEditor } from './edit_run.js';
+import { scriptLimit } from './recording.js';
 
 const name = document.body.dataset.program;
 
@@ -52,11 +61,15 @@ async function compile() {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
-const app = { run: null, start };
+// `module`: the program that runs, an edit's once one is built (null: the shipped one).
+const app = { run: null, start, module: null };
 
-// `script` to play first ({text, name, moment, view, said, length, quick},
-// as address.js's toPlay makes it), or null.
-function start(script = null) {
+// Starts the program afresh, playing `script` first ({text, name, moment,
+// view, said, length, quick}, as address.js's toPlay makes it, or null):
+// the edited program built as `module` when one is given (null: the shipped
+// one), else the one that ran last.
+function start(script = null, module = undefined) {
+  if (module !== undefined) app.module = module;
   // A run still going (a script opened meanwhile) stops where it is.
   if (app.run !== null) {
     if (app.run.paused) stepping.goOn(app.run);
@@ -67,7 +80,8 @@ function start(script = null) {
     compiled = null;
     throw error;
   });
-  const run = new ProgramRun({ name, module: compiled, sleeps, script });
+  const run = new ProgramRun({ name, module: app.module ?? compiled, sleeps, script });
+  run.edited = app.module !== null;
   app.run = run;
   showPictures(run);
   showOutput(run);
@@ -122,20 +136,61 @@ function undoEnd(ended) {
 }
 
 // The address's script, played; one that cannot be read is said, and the
-// program starts as usual.
+// program starts as usual. A link's edits are shown and built, and the
+// script plays on the program built; edits that do not build leave the
+// shipped program to play it. Else the edits this browser keeps of the
+// program are shown, said, and wait for Run.
 async function startFromAddress() {
   const script = await scriptOf(location.hash);
-  const run = start(script && script.text !== undefined ? script : null);
+  const playable = script && script.text !== undefined ? script : null;
+  const packed = playable?.view?.edits;
+  const linked = packed ? await editsOfLink(packed) : null;
+  // Said after what the start says of the link's words.
+  const alsoSay = (run, text) => sayNotice(run, [run.notice, text].filter(Boolean).join(' '));
+  if (linked?.read) {
+    applyLinked(linked.read);
+    await showEditor();
+    say(linked.said);
+    if (await runEdits(playable)) {
+      alsoSay(app.run, linked.said);
+      return;
+    }
+    linked.said = 'This link\'s edits do not build (the build says why, at their lines): the shipped program plays its session.';
+  }
+  const kept = linked ? null : loadKept();
+  if (kept) await showEditor();
+  const run = start(playable);
   if (script && script.refused) sayNotice(run, script.refused);
+  else if (linked) alsoSay(run, linked.said);
+  else if (kept) alsoSay(run, keptWords(kept));
 }
+
+// A link's packed edits: {read (readRecord's), said}, or {said} alone when
+// they cannot be read.
+async function editsOfLink(packed) {
+  try {
+    const read = readRecord(await unpackEdits(packed, scriptLimit), edits.sources, edits.shipped);
+    const files = [...read.edits.keys()].join(', ') || 'no file of this page';
+    const other = read.foreign ? ' They were made for other sources than this site\'s: opened all the same, as edits.' : '';
+    const dropped = read.dropped.length ? ` ${read.dropped.join(', ')}: not a file of this program, left out.` : '';
+    return { read, said: `This link's edits of ${files} are shown in the code and run.${other}${dropped}` };
+  } catch (error) {
+    return { said: `This page's link holds edits that cannot be read (${error.message || error}): the shipped program runs.` };
+  }
+}
+
+const keptWords = (kept) => `Your edits of ${kept.files.join(', ')} are kept from before: the code shows them, Run builds ` +
+  `and runs them, Reset gives back the shipped files.${kept.foreign ? ' They were made for other sources than this site\'s.' : ''}`;
 
 input.listen(app, { pausedKey: stepping.pausedKey, goOn: () => stepping.goOn(app.run) });
 stepping.listen(app);
 session.listen(app);
+editRun.listen(app, { sleeps });
 
-// For the page's tests and measurements: the run in progress, and the step.
+// For the page's tests and measurements: the run in progress, the step and the edits.
 Object.defineProperty(window, 'bgiRun', { get: () => app.run });
 window.bgiStep = stepping.step;
+window.bgiEdits = edits;
 
 // A new #script= typed into the address of the open page plays it, as
 // opening that address would.

@@ -16,6 +16,7 @@
 // While the program waits, its exports (the questions of web_steps.cpp)
 // may be called: none of them waits.
 
+import { tickImport } from './contract.js';
 import { ProgramExit, wasiImports } from './wasi.js';
 
 // The wasm functions a trap's stack names, innermost first, from an
@@ -51,7 +52,8 @@ export class Program {
   // `host`: wait(rest) -> promise, takeMessage() -> {code, x, y, time, px,
   // py, byRule} or null, delivered(code, x, y), script ({text, name} or
   // null), scriptRefused(why), scriptPlayed(), putPicture(top, bottom,
-  // bytes), showBegins(), pageShown(put), putMark(bytes), write(text, stream).
+  // bytes), showBegins(), pageShown(put), putMark(bytes), write(text, stream),
+  // tick() (a program built in the page, now and then in a pass).
   constructor(module, { sleeps, args, host }) {
     this.module = module;
     this.sleeps = sleeps;
@@ -101,6 +103,8 @@ export class Program {
       bgi_show_begins: () => host.showBegins(),
       bgi_page_shown: (put) => host.pageShown(put !== 0),
       bgi_put_mark: (rgba, w, h) => host.putMark(new Uint8Array(memory().buffer, rgba, w * h * 4)),
+      // A program built in the page ticks now and then in its loops and calls.
+      [tickImport]: () => host.tick(),
     };
   }
 

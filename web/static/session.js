@@ -3,7 +3,8 @@
 // run, "Copy link" packs the recording into an address that plays it
 // (share_link.js), shown in #share-link and put on the clipboard where the
 // browser allows. Both carry the view (the moment while paused, the pause
-// views' words, the note): the link in its words, the file in its view line.
+// views' words, the note): the link in its words, the file in its view line;
+// the link also the edits of an edited program that runs (its `edits` word).
 // Of a session that a key ended, both leave that key out unless "with the
 // key that ended it" is ticked, and say which they did. The teacher's note,
 // typed in the field that "Note" opens, is shown in #note above the canvas,
@@ -15,6 +16,8 @@ import { scriptLimit, tooLarge } from './recording.js';
 import { say } from './status.js';
 import { escaped } from './words.js';
 import { openView as openPauseViews, viewNow as pauseViewNow } from './stepping.js';
+import { edits } from './edit_state.js';
+import { editsRecord } from './edits.js';
 
 const name = document.body.dataset.program;
 const saveButton = document.getElementById('save-script');
@@ -114,7 +117,15 @@ export function listen(app) {
   linkButton.addEventListener('click', async () => {
     const run = app.run;
     const { text, tail } = scriptNow(run);
-    const address = `${location.origin}${location.pathname}#script=${await pack(text)}${linkEnd(viewNow())}`;
+    // The edits of the program that runs, which the session was played on.
+    const running = run.edited && edits.running?.size ? edits.running : null;
+    const record = running && JSON.stringify(editsRecord(edits.sources, running));
+    if (record && tooLarge(record)) {
+      sayOfLink(`The edits are ${tooLarge(record).replace(/^it is /, '')}: too large for a link; Download edits saves them.`);
+      return;
+    }
+    const view = { ...viewNow(), edits: record ? await pack(record) : null };
+    const address = `${location.origin}${location.pathname}#script=${await pack(text)}${linkEnd(view)}`;
     shareLink.value = address;
     shareLink.hidden = false;
     shareLink.focus();

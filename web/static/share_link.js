@@ -4,7 +4,7 @@
 // carry the moment and the view. No DOM. The page's "Copy link" and the
 // build's demo links on the index (web/site.mjs, under node) both pack here.
 //
-//   NAME.html#script=PACKED&call=K&pixel=X,Y&mark&overdraw&filter=TEXT&note=TEXT
+//   NAME.html#script=PACKED&call=K&pixel=X,Y&mark&overdraw&filter=TEXT&note=TEXT&edits=PACKED
 //
 // The words are the entries of linkWords, in any order, each at most once;
 // a word is NAME (a switch) or NAME=VALUE, its value percent-encoded. A
@@ -65,7 +65,7 @@ export const viewBounds = Object.freeze({ note: 300, filter: 100 });
 // `pixel` {x, y, text}, either null: the session paused on the pass after
 // the script, at call k, pixel x, y picked) and the view (#mark, #overdraw,
 // the calls' filter, the teacher's note).
-export const emptyView = () => ({ call: null, pixel: null, mark: false, overdraw: false, filter: '', note: '' });
+export const emptyView = () => ({ call: null, pixel: null, mark: false, overdraw: false, filter: '', note: '', edits: null });
 
 const characters = (text) => [...text].length;
 
@@ -126,6 +126,19 @@ export const linkWords = Object.freeze([
     },
     write: (view) => view.note || null,
   },
+  {
+    // The edits of an edited program that runs (edits.js): a record packed
+    // as the script is, which the page unpacks, bounded as a script is;
+    // only ever text until the student's browser compiles it. A link's
+    // alone: a saved script has no edits in its view line.
+    name: 'edits',
+    read: (value, view) => {
+      if (value === null || !/^[A-Za-z0-9_-]+$/.test(value)) return 'not edits packed as a link packs them';
+      view.edits = value;
+      return null;
+    },
+    write: (view) => view.edits || null,
+  },
 ]);
 
 // A word's value as the link writes it: percent-encoded, but for the
@@ -179,7 +192,7 @@ export function readWords(words) {
 // the link's words apart by blanks (their values have none).
 const viewPrefix = '# view:';
 export const viewLine = (view) => {
-  const words = viewWords(view);
+  const words = viewWords({ ...view, edits: null });
   return words.length ? `${viewPrefix} ${words.join(' ')}` : null;
 };
 

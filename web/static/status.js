@@ -79,16 +79,26 @@ export function sayOfRun(run, { startAgain, undoEnd }) {
   });
   // A pass that does not end: the page stays; Stop ends the program, Wait
   // gives it longer.
-  let before = null;
-  run.addEventListener(events.slow, () => {
-    before = [...status.childNodes];
+  let before = null, slowShown = false;
+  const saySlow = () => {
     const stop = button('Stop', () => run.stop());
     stop.id = 'stop';
-    say(`${name}'s pass has not ended for ${slowPass / 1000} s. `, stop, ' ',
+    // An edited program says where its pass is (worker.js).
+    const where = run.stuckIn?.length ? ` It is in ${run.stuckIn.slice(0, 4).join(' < ')}.` : '';
+    say(`${name}'s pass has not ended for ${slowPass / 1000} s.${where} `, stop, ' ',
       button('Wait', () => {
+        slowShown = false;
         say(...before);
         run.waitMore();
       }));
+  };
+  run.addEventListener(events.slow, () => {
+    if (!slowShown) before = [...status.childNodes];
+    slowShown = true;
+    saySlow();
+  });
+  run.addEventListener(events.stuck, () => {
+    if (slowShown) saySlow();
   });
   run.addEventListener(events.ended, ({ detail }) => {
     // A run that a new one replaced says nothing: the new one speaks.

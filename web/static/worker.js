@@ -7,7 +7,7 @@
 // (bgi/backends/web_calls.txt) and tells the page what the program did, by
 // the messages of contract.js. While the program waits, the page's questions about the
 // pass now shown are asked of it straight.
-import { questions, textAnswers, toPage, toWorker } from './contract.js';
+import { questions, stuckAfter, textAnswers, toPage, toWorker } from './contract.js';
 import { Program, wasmFunctions } from './program.js';
 
 const post = (type, fields = {}, transfer = []) => self.postMessage({ type, ...fields }, transfer);
@@ -18,6 +18,7 @@ let go = null;        // lets the waiting kbhit() call go on
 let program = null;
 let woke = 0;         // when the pass began (kbhit()'s wake)
 let showing = 0;      // when its show began
+let stuckSaid = false; // the pass has said where it is
 
 // A copy of bytes of the program's memory, to be handed to the page.
 const copied = (bytes) => bytes.slice().buffer;
@@ -30,6 +31,7 @@ const host = {
       go = () => {
         go = null;
         woke = performance.now();
+        stuckSaid = false;
         post(toPage.begins);
         resolve();
       };
@@ -57,6 +59,13 @@ const host = {
     post(toPage.mark, { rgba }, [rgba]);
   },
   write: (text, stream) => post(toPage.output, { text, stream }),
+  // A pass that has run for stuckAfter says where it is, once: the stack
+  // of this very call, which the program's loop made.
+  tick() {
+    if (stuckSaid || performance.now() - woke < stuckAfter) return;
+    stuckSaid = true;
+    post(toPage.stuck, { functions: wasmFunctions(new Error().stack) });
+  },
 };
 
 const questionNames = new Set(Object.values(questions));
