@@ -50,9 +50,9 @@ web-tools: build web
 
 # Each page in headless chromium against the bare page (bench/web_bench.mjs),
 # then dragged on a device six times slower (bench/web_slow.sh, root), a
-# worker's pictures posted as rows against drawn into an OffscreenCanvas
-# (bench/web_canvas.mjs), and an edit's first and warm Runs in both browsers
-# (bench/web_edit.mjs).
+# worker's pictures posted as rows, drawn into an OffscreenCanvas and posted
+# to a screen worker that owns it (bench/web_canvas.mjs), and an edit's
+# first and warm Runs in both browsers (bench/web_edit.mjs).
 bench-web: web-tools
 	@$(WEB_TEST_ENV) node bench/web_bench.mjs
 	@$(WEB_TEST_ENV) sh bench/web_slow.sh

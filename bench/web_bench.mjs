@@ -22,13 +22,14 @@
 // - dragged: a move every 1/60 s round a circle, so that the picture changes
 //   every frame: the passes a second, the main thread's share, its time per
 //   picture put on the canvas (all of its tasks: the moves' handlers, the
-//   messages to and from the worker, the canvas painted) and of that the
-//   putImageData of the rows that changed, and the show in the
+//   messages to and from the worker, whatever the browser does there for
+//   the canvas), the screen's putImageData of the rows that changed (in the
+//   screen's worker, off the main thread), and the show in the program's
 //   worker (the shown page turned into the canvas's bytes, the rows that
-//   changed copied out), against the browser's floor: the putImageData of a
-//   prepared 800 x 600 picture alone, once a frame;
+//   changed copied out and posted to the screen);
 // - the slider's worst redraw: the whole kept pass drawn again in the worker
-//   and put on the canvas, from the question to the picture, the slowest of 20;
+//   and posted to the screen, from the question to its answer, the slowest
+//   of 20;
 // - a key in #calls-filter: the worst from its keydown until the list it
 //   leaves is laid out, three words typed and deleted again.
 // And bspline_edit with its 99 points, its filter's worst key.
@@ -65,24 +66,23 @@ const slow = process.env.BENCH_SLOW === '1';
 // Asyncify programs.
 const asyncify = process.env.BENCH_ASYNCIFY === '1';
 
-// Before the page's own scripts: the time of each picture put on the
-// canvas, and how many were put.
+// Before the page's own scripts: the pointer over canvas pixel (x, y), as
+// a browser event's fields.
 function watch() {
-  window.bench = { pictures: [], puts: 0, putMs: 0, put: CanvasRenderingContext2D.prototype.putImageData };
-  // The pointer over canvas pixel (x, y), as a browser event's fields.
+  window.bench = {};
   bench.at = (x, y) => {
     const box = document.getElementById('canvas').getBoundingClientRect();
     return { clientX: box.left + (x + 0.5) * box.width / 800, clientY: box.top + (y + 0.5) * box.height / 600,
       button: 0, isPrimary: true, bubbles: true };
   };
-  const put = bench.put;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    const t = performance.now();
-    put.apply(this, args);
-    bench.putMs += performance.now() - t;
-    ++bench.puts;
-    if (bench.pictures.length < 2) bench.pictures.push(performance.now());
-  };
+}
+
+// What the page's screen has put on the canvas: the pictures, their
+// putImageData's ms in all, and when the first two went on, in the page's
+// clock (the screen's answer to a read, its picture left out).
+function screenCounts() {
+  return bgiScreen.read().then(({ puts, putMs, first }) => ({ puts, putMs,
+    first: first.map((t) => t - performance.timeOrigin) }));
 }
 
 // Each page the run's worker shows, timed there: {pass, show, put} into
@@ -125,24 +125,6 @@ function restingPasses(x, y, n) {
       requestAnimationFrame(() => setTimeout(next, 0));
     };
     next();
-  });
-}
-
-// putImageData of a prepared 800 x 600 picture (the canvas's own) alone,
-// once a frame, n times: the milliseconds of each.
-function floorPuts(n) {
-  const context = document.getElementById('canvas').getContext('2d');
-  const picture = context.getImageData(0, 0, 800, 600);
-  const times = [];
-  return new Promise((resolve) => {
-    const frame = () => {
-      const t = performance.now();
-      bench.put.call(context, picture, 0, 0);
-      times.push(performance.now() - t);
-      if (times.length < n) requestAnimationFrame(frame);
-      else resolve(times);
-    };
-    requestAnimationFrame(frame);
   });
 }
 
@@ -222,7 +204,8 @@ for (const [name, demo, more] of programs) {
   // The second picture is the first pass's: the first is the black page of
   // initwindow. The bare page's first pass is that very black page, not put
   // on the canvas again.
-  const first = await page.evaluate(() => bench.pictures[1] ?? bench.pictures[0]);
+  const { first: [black, firstPass] } = await page.evaluate(screenCounts);
+  const first = firstPass ?? black;
   let script = '';
   if (demo) script = performable(fs.readFileSync(demoFile(name, 'script'), 'utf8')).replace(/^shot .*$/gm, '') + (more || '');
   const [x, y, prepare] = drags[name] ?? [400, 300];
@@ -230,13 +213,13 @@ for (const [name, demo, more] of programs) {
   await program.perform(script);
   await page.waitForFunction(() => bgiRun.resting);
 
-  // Dragging: the passes and the pictures, the main thread's time.
+  // Dragging: the passes and the pictures, the main thread's time (the
+  // screen's counts read outside it).
   const dragged = async () => {
-    const counts = () => page.evaluate(() => ({ passes: bgiRun.passes, puts: bench.puts, putMs: bench.putMs,
-      t: performance.now() }));
-    const before = { task: await taskSeconds(cdp), ...await counts() };
+    const counts = () => page.evaluate(() => ({ passes: bgiRun.passes, t: performance.now() }));
+    const before = { ...await page.evaluate(screenCounts), task: await taskSeconds(cdp), ...await counts() };
     await page.evaluate(drag, x, y, seconds * 1000);
-    const after = { task: await taskSeconds(cdp), ...await counts() };
+    const after = { task: await taskSeconds(cdp), ...await counts(), ...await page.evaluate(screenCounts) };
     const wall = (after.t - before.t) / 1000, puts = after.puts - before.puts;
     return { rate: (after.passes - before.passes) / wall, share: (after.task - before.task) / wall,
       perPicture: 1000 * (after.task - before.task) / puts, putPerPicture: (after.putMs - before.putMs) / puts };
@@ -263,10 +246,9 @@ for (const [name, demo, more] of programs) {
   await page.evaluate(() => { bench.timed = []; });
   const drag1 = await dragged();
   const show = mean((await page.evaluate(() => bench.timed)).filter((t) => t.put).map((t) => t.show));
-  const floor = mean(await page.evaluate(floorPuts, 90));
 
-  // The whole pass drawn again in the worker and put on the canvas, from
-  // the question to the picture, the slowest of 20.
+  // The whole pass drawn again in the worker and posted to the screen, from
+  // the question to its answer, the slowest of 20.
   await page.waitForFunction(() => bgiRun.resting);
   await page.evaluate(() => document.getElementById('pause').click());
   await page.waitForFunction(() => !document.getElementById('stepping').hidden);
@@ -282,7 +264,7 @@ for (const [name, demo, more] of programs) {
   });
   const filterKey = await timeFilter(page);
   rows.push({ label: more ? `${name} 8x` : name, first, idlePasses: idle1.passes - idle0.passes, idleShare, pagePass,
-    nativeMs, keptMs, drag: drag1, show, floor, step, filterKey });
+    nativeMs, keptMs, drag: drag1, show, step, filterKey });
   await page.close();
 }
 
@@ -411,21 +393,19 @@ if (slow) {
   }
 } else {
   console.log('                           left alone          dragging');
-  console.log('page             first    passes  main thread   passes/s  main thread  per picture  its put   calls  ' +
+  console.log('page             first    passes  main thread   passes/s  main thread  per picture  screen\'s put   calls  ' +
     'worst step  filter key');
   for (const r of rows) {
     console.log(`${r.label.padEnd(16)} ${r.first.toFixed(0).padStart(5)} ms ${String(r.idlePasses).padStart(6)} ` +
       `${percent(r.idleShare).padStart(12)} ${r.drag.rate.toFixed(1).padStart(10)} ${percent(r.drag.share).padStart(12)} ` +
-      `${r.drag.perPicture.toFixed(2).padStart(9)} ms ${r.drag.putPerPicture.toFixed(2).padStart(5)} ms ` +
+      `${r.drag.perPicture.toFixed(2).padStart(9)} ms ${r.drag.putPerPicture.toFixed(2).padStart(11)} ms ` +
       `${String(r.step.n).padStart(7)} ${r.step.worst.toFixed(2).padStart(8)} ms ${ms(r.filterKey, 11)}`);
   }
   console.log('');
   console.log('                 the pass in the worker                               the show (dragged)');
-  console.log('page              worker     native   worker/native   kept natively   worker/kept     show   putImageData   ' +
-    'show/floor');
+  console.log('page              worker     native   worker/native   kept natively   worker/kept     show');
   for (const r of rows) {
     console.log(`${r.label.padEnd(16)} ${ms(r.pagePass, 8)} ${ms(r.nativeMs, 10)} ${ratio(r.pagePass / r.nativeMs, 15)} ` +
-      `${ms(r.keptMs, 15)} ${ratio(r.pagePass / r.keptMs, 13)} ` +
-      `${ms(r.show, 10)} ${ms(r.floor, 14)} ${ratio(r.show / r.floor, 12)}`);
+      `${ms(r.keptMs, 15)} ${ratio(r.pagePass / r.keptMs, 13)} ${ms(r.show, 10)}`);
   }
 }

@@ -1,12 +1,15 @@
-// web_canvas.mjs - the two ways a worker's pictures can reach a page's
+// web_canvas.mjs - three ways a worker's pictures can reach a page's
 // canvas, in headless chromium, with nothing else on the page: the worker
-// posts each picture's rows and the page puts them (what the site does), or
-// the page hands the canvas over (transferControlToOffscreen) and the
-// worker draws it. Each frame the worker makes a new 800 x 600 picture, as
-// a drag of surface_view changes nearly every row; printed: the pictures a
-// second and the main thread's time (Chromium's TaskDuration) a picture,
-// twice each, in turns. The page is written into a folder of its own and
-// served from 127.0.0.1.
+// posts each picture's rows and the page puts them; the page hands the
+// canvas over (transferControlToOffscreen) and the worker draws it; or the
+// page hands it over to a second worker, the screen, to which the drawing
+// worker posts the rows on a MessagePort, telling the page only that a
+// picture went (what the site does: a program's worker ends, the screen
+// stays). Each frame the worker makes a new 800 x 600 picture, as a drag of
+// surface_view changes nearly every row; printed: the pictures a second and
+// the main thread's time (Chromium's TaskDuration) a picture, twice each, in
+// turns. The page is written into a folder of its own and served from
+// 127.0.0.1.
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -23,6 +26,13 @@ window.pictures = 0;
 if (location.hash === '#offscreen') {
   const offscreen = canvas.transferControlToOffscreen();
   worker.postMessage({ offscreen }, [offscreen]);
+  worker.onmessage = () => ++window.pictures;
+} else if (location.hash === '#screen') {
+  const screen = new Worker('screen.js', { type: 'module' });
+  const offscreen = canvas.transferControlToOffscreen();
+  const channel = new MessageChannel();
+  screen.postMessage({ offscreen, port: channel.port1 }, [offscreen, channel.port1]);
+  worker.postMessage({ port: channel.port2 }, [channel.port2]);
   worker.onmessage = () => ++window.pictures;
 } else {
   const context = canvas.getContext('2d');
@@ -41,6 +51,17 @@ const next = () => {
   for (let i = 3; i < picture.length; i += 4) picture[i] = 255;
 };
 onmessage = ({ data }) => {
+  if (data.port) {
+    const frame = () => {
+      next();
+      const rgba = picture.slice().buffer;
+      data.port.postMessage({ rgba }, [rgba]);
+      postMessage(0);
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    return;
+  }
   if (!data.offscreen) {
     next();
     const rgba = picture.slice().buffer;
@@ -55,6 +76,12 @@ onmessage = ({ data }) => {
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
+};`,
+  'screen.js': `
+onmessage = ({ data }) => {
+  const context = data.offscreen.getContext('2d');
+  data.port.onmessage = ({ data: { rgba } }) =>
+    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), 800, 600), 0, 0);
 };`,
 };
 
@@ -79,7 +106,8 @@ const onPath = (name) => (process.env.PATH || '').split(':').map((d) => path.joi
 const executablePath = process.env.BGI_CHROMIUM || onPath('chromium') || onPath('chromium-browser');
 const browser = await puppeteer.launch({ executablePath, ignoreDefaultArgs: true, args });
 console.log(`# in ${await browser.version()}: the worker's pictures to the canvas`);
-for (const way of ['rows', 'offscreen', 'rows', 'offscreen']) {
+const named = { rows: 'rows posted', offscreen: 'OffscreenCanvas', screen: 'a screen worker' };
+for (const way of ['rows', 'offscreen', 'screen', 'rows', 'offscreen', 'screen']) {
   const page = await browser.newPage();
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
@@ -91,7 +119,7 @@ for (const way of ['rows', 'offscreen', 'rows', 'offscreen']) {
   await new Promise((resolve) => setTimeout(resolve, 3000));
   const b = await now();
   const pictures = b.pictures - a.pictures, seconds = (b.t - a.t) / 1000;
-  console.log(`${(way === 'rows' ? 'rows posted' : 'OffscreenCanvas').padEnd(16)} ${(pictures / seconds).toFixed(1)} pictures/s, ` +
+  console.log(`${named[way].padEnd(16)} ${(pictures / seconds).toFixed(1)} pictures/s, ` +
     `the main thread ${(1000 * (b.task - a.task) / pictures).toFixed(2)} ms a picture`);
   await page.close();
 }

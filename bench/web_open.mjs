@@ -27,17 +27,6 @@ function withoutPanel(html) {
   return page.slice(0, page.indexOf(first)) + page.slice(page.indexOf(last) + last.length);
 }
 
-// Before the page's own scripts: the time of the program's first pass on the
-// canvas (the second picture put there: the first is initwindow's black page).
-function watch() {
-  window.pictures = [];
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    put.apply(this, args);
-    if (pictures.length < 2) pictures.push(performance.now());
-  };
-}
-
 const site = await openBrowser();
 // The browser's own start-up is no page's: a first page takes it.
 const warm = await site.browser.newPage();
@@ -48,21 +37,28 @@ async function open(name, panel) {
   const page = await site.browser.newPage();
   await page.setViewport({ width: 1600, height: 1000 });
   await page.setCacheEnabled(false);
-  await page.evaluateOnNewDocument(watch);
+  // Only the page's own file is held and answered: puppeteer's request
+  // interception holds the workers' requests too, and now and then one of
+  // them for ever.
   if (!panel) {
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (!request.url().endsWith(`/${name}.html`)) return request.continue();
+    const cdp = await page.createCDPSession();
+    cdp.on('Fetch.requestPaused', ({ requestId }) => {
       const html = fs.readFileSync(path.join(siteDir, `${name}.html`), 'utf8');
-      return request.respond({ status: 200, contentType: 'text/html', body: withoutPanel(html) });
+      cdp.send('Fetch.fulfillRequest', { requestId, responseCode: 200,
+        responseHeaders: [{ name: 'Content-Type', value: 'text/html' }], body: Buffer.from(withoutPanel(html)).toString('base64') });
     });
+    await cdp.send('Fetch.enable', { patterns: [{ urlPattern: `*/${name}.html` }] });
   }
   await page.goto(`${site.url}${name}.html`);
   await page.waitForFunction(() => window.bgiRun && bgiRun.drawn && document.readyState === 'complete');
-  const times = await page.evaluate(() => {
+  // The program's first pass on the canvas is the second picture the page's
+  // screen put there (the first is initwindow's black page).
+  const times = await page.evaluate(async () => {
     const nav = performance.getEntriesByType('navigation')[0];
     const mark = performance.getEntriesByName('code-panel')[0];
-    return { parsed: nav.domContentLoadedEventEnd, panel: mark ? mark.startTime : NaN, picture: pictures[1] };
+    const { first } = await bgiScreen.read();
+    return { parsed: nav.domContentLoadedEventEnd, panel: mark ? mark.startTime : NaN,
+      picture: first[1] - performance.timeOrigin };
   });
   await page.close();
   return times;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # run.sh BUILD NAME - runs program NAME from build dir BUILD in a window; with
-# no display, runs it headless on its demo script instead and says where the
-# pictures went.
+# no display, runs it headless on its demo script instead, says where its
+# picture went and that the browser's page is the interactive way.
 # run.sh --check NAME - only says whether NAME is one of the programs, so that
 # `make run` stops on a wrong name before it installs or builds anything
 # (with no cmake yet to read programs.json, it says nothing: `make run` asks
@@ -48,5 +48,11 @@ echo "no display found (DISPLAY is not set): running $name headless on $script"
 status=0
 (cd "$out" && BGI_SCRIPT="$script" BGI_TRACE=trace.txt "$exe") || status=$?
 [ "$status" = 1 ] || { echo "$name failed with status $status" >&2; exit 1; }
-echo "pictures and trace written to $out:"
-ls "$out"
+out=$(cd "$out" && pwd)
+# The demo's picture is what a window would have shown at its end; the
+# interactive way without a display is the browser's page.
+for picture in "$out"/*.png; do
+    [ -f "$picture" ] && echo "the demo's picture: $picture"
+done
+echo "its trace: $out/trace.txt"
+echo "to use $name with the mouse without a display: make serve-web, and open $name's page in a browser"

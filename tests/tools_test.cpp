@@ -49,6 +49,23 @@ TEST(MakeRun, ANameNotInTheListIsRefusedBeforeAnythingIsBuilt) {
     }
 }
 
+// Without a display, `make run` plays the program's demo headless: it names
+// the picture the demo ends on (there, and whole) and the browser's page as
+// the way to use the program with the mouse.
+TEST(MakeRun, WithoutADisplayTheDemoRunsAndSaysWhereItsPictureIsAndWhatIsInteractive) {
+    const programs::Program& p = programs::kAll[0];
+    const RunResult r = run_command("env -u DISPLAY -u WAYLAND_DISPLAY sh '" + std::string(BGI_SOURCE_DIR) +
+                                    "/cmake/run.sh' '" + program_path("..") + "' " + p.name);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string said = "the demo's picture: ";
+    const std::size_t at = r.out.find(said);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string picture = r.out.substr(at + said.size(), r.out.find('\n', at) - at - said.size());
+    EXPECT_EQ(picture.front(), '/') << picture;
+    EXPECT_TRUE(std::filesystem::is_regular_file(picture)) << picture;
+    EXPECT_NE(r.out.find("make serve-web"), std::string::npos) << r.out;
+}
+
 #ifdef BGI_BENCH_BUILT
 // A scene name is looked up before the display, so that a wrong one is told
 // on a machine with no display too (these runs have none).

@@ -272,11 +272,16 @@ export function gestures(name, go = 'both') {
 // A script as a real mouse can do it: a press or release where the pointer
 // is not comes after a move there, and a press while the button is down
 // after a release where the pointer is. The scripted run and the browser
-// both get this version, so the two see the same messages.
-export function performable(script) {
-  const out = [];
+// both get this version, so the two see the same messages. `after`, a
+// script performed before this one, says where the pointer is at its start:
+// a mouse that does not move makes no move (firefox sends no event for it).
+export function performable(script, after = '') {
+  let out = [];
   let x = null, y = null, held = false;
-  for (const line of script.split('\n')) {
+  const lines = script.split('\n');
+  const before = after ? after.split('\n') : [];
+  for (const [i, line] of [...before, ...lines].entries()) {
+    if (i === before.length) out = [];
     const words = line.trim().split(/\s+/);
     const [verb] = words;
     const px = Number(words[1]), py = Number(words[2]);
@@ -410,6 +415,7 @@ export class ProgramPage {
     this.requests = [];     // every URL the page asked for
     this.sent = 0;          // messages the events performed in this run make
     this.lastPress = null;  // {x, y, time} of the last press, in CSS pixels
+    this.pointer = null;    // {x, y} where perform() last moved the pointer, in CSS pixels
   }
 
   // A run has shown its first pass (its second page: the first is the
@@ -461,16 +467,15 @@ export class ProgramPage {
   // made at once. At each `shot FILE`, check(FILE, picture) compares the canvas.
   async perform(script, check, { quick = false } = {}) {
     const mouse = this.page.mouse;
-    let pointer = null;
     for (const line of script.split('\n')) {
       const words = line.trim().split(/\s+/);
       const [verb] = words;
       if (verb === 'move') {
-        pointer = await this.at(Number(words[1]), Number(words[2]));
-        await mouse.move(pointer.x, pointer.y);
+        this.pointer = await this.at(Number(words[1]), Number(words[2]));
+        await mouse.move(this.pointer.x, this.pointer.y);
         ++this.sent;
       } else if (verb === 'down' || verb === 'dblclick') {
-        const last = this.lastPress;
+        const last = this.lastPress, pointer = this.pointer;
         const near = rules.doubleClick.pixels;
         if (verb === 'down' && !quick && last && Math.abs(last.x - pointer.x) <= near && Math.abs(last.y - pointer.y) <= near)
           await sleep(Math.max(0, last.time + pressesApartMs - Date.now()));
@@ -488,17 +493,34 @@ export class ProgramPage {
     }
   }
 
-  // The canvas as {width, height, rgb}, read with getImageData, once every
-  // question asked of the program (a step's picture among them) is answered.
+  // The canvas as {width, height, rgb}, once every question asked of the
+  // program (a step's picture among them) is answered, read from the page's
+  // screen, which owns the canvas, once the run's pictures are on it.
   async picture() {
     await this.settled();
-    const base64 = await this.page.$eval('#canvas', (canvas) => {
-      const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const base64 = await this.page.evaluate(async () => {
+      const rgba = new Uint8Array((await bgiScreen.read()).rgba);
       let text = '';
       for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
       return btoa(text);
     });
     return { width: 800, height: 600, rgb: Buffer.from(base64, 'base64') };
+  }
+
+  // Waits until the canvas as the page shows it holds the screen's picture:
+  // its frame drawn into a canvas of the page's own (the page's thread has
+  // no other way to see a canvas it handed over), against the screen's read.
+  shows() {
+    return this.page.waitForFunction(async () => {
+      const own = document.createElement('canvas');
+      own.width = 800;
+      own.height = 600;
+      const context = own.getContext('2d');
+      context.drawImage(document.getElementById('canvas'), 0, 0);
+      const shown = context.getImageData(0, 0, 800, 600).data;
+      const held = new Uint8Array((await bgiScreen.read()).rgba);
+      return shown.every((v, i) => v === held[i]);
+    }, { polling: 100, timeout: 5000 });
   }
 }
 

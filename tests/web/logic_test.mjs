@@ -2,8 +2,9 @@
 // the site serves it (BGI_SITE_DIR): tables of cases for the recording, the
 // address and its moment, the parts and the keys that step, which keys end
 // a program, the calls in words, the menu's marks, the link's packing, the
-// WASI calls, a trap's functions, and the calls between the program and its
-// worker against bgi/backends/web_calls.txt.
+// WASI calls, a trap's functions, the calls between the program and its
+// worker against bgi/backends/web_calls.txt, and which pictures the page's
+// screen puts and when it answers a read.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -30,6 +31,7 @@ const { emptyView, linkEnd, linkWords, pack, readWords, scriptViewWords, unpack,
 const { ProgramExit, errno, wasiImports } = await load('wasi.js');
 const { Program, wasmFunctions } = await load('program.js');
 const { questions, tickImport } = await load('contract.js');
+const { Screen } = await load('pictures.js');
 
 const { WM_LBUTTONDOWN: down, WM_MOUSEMOVE: move, WM_LBUTTONUP: up, KEY, CLOSE } = rules;
 
@@ -431,4 +433,36 @@ test("the worker answers the program's imports and asks its exports, as web_call
   assert.deepEqual(answered.sort(), [...listed.import, tickImport].sort());
   // The questions, and the room an Asyncify program keeps its frames in.
   assert.deepEqual([...Object.values(questions), 'malloc'].sort(), [...listed.export].sort());
+});
+
+test("the screen puts the newest run's pictures alone, and answers a read once the pictures it names are on", () => {
+  // Each case: what comes to the screen, in order (['run', R]: a new run
+  // R's port; [R, n]: picture n on R's port; ['read', k, label]: a read
+  // after k of the newest run's pictures), and the canvas each read got.
+  const cases = [
+    ['the pictures named are on: at once', [['run', 'A'], ['A', 1], ['A', 2], ['read', 2, 'r']], { r: 'A2' }],
+    ['a read waits for the pictures the page knows of, not later ones',
+      [['run', 'A'], ['read', 2, 'r'], ['A', 1], ['A', 2], ['A', 3]], { r: 'A2' }],
+    ['reads answered in the order their pictures come',
+      [['run', 'A'], ['read', 2, 'r'], ['read', 1, 's'], ['A', 1], ['A', 2]], { s: 'A1', r: 'A2' }],
+    ["a new run's pictures are counted from its first",
+      [['run', 'A'], ['A', 1], ['A', 2], ['run', 'B'], ['read', 1, 'r'], ['B', 1]], { r: 'B1' }],
+    ["a replaced run's late picture is not put",
+      [['run', 'A'], ['A', 1], ['run', 'B'], ['A', 2], ['read', 0, 'r'], ['B', 1], ['read', 1, 's']], { r: 'A1', s: 'B1' }],
+    ["a read of an older run's pictures is answered when a newer run begins, with the canvas as it is",
+      [['run', 'A'], ['read', 3, 'r'], ['A', 1], ['run', 'B'], ['B', 1]], { r: 'A1' }],
+    ['before any picture, the canvas as it is', [['read', 0, 'r']], { r: null }],
+  ];
+  for (const [name, steps, expected] of cases) {
+    let canvas = null;
+    const got = {};
+    const screen = new Screen({ put: (picture) => { canvas = picture.name; }, read: () => canvas });
+    for (const [what, n, label] of steps) {
+      if (what === 'run') screen.newRun(n);
+      else if (what === 'read') screen.read(n, (picture) => { got[label] = picture; });
+      else screen.picture(what, { name: `${what}${n}` });
+    }
+    assert.deepEqual(got, expected, name);
+    assert.deepEqual(Object.keys(got), Object.keys(expected), `${name}: the order of the answers`);
+  }
 });

@@ -498,7 +498,7 @@ if (group === 'rest') {
     for (const name of programNames) await t.test(name, async () => {
       const [first, next] = [gestures(name, 'first'), gestures(name, 'then')];
       const program = await open(name);
-      const [a, b] = [performable(first), performable(next)];
+      const [a, b] = [performable(first), performable(next, first)];
       await program.perform(a);
       await program.page.waitForFunction(() => bgiRun.resting);
       const before = await program.page.evaluate(() => [bgiRun.passes, bgiRun.pictures]);
@@ -877,6 +877,10 @@ if (group === 'slow') {
     await page.waitForFunction(() => bgiRun.ended);
     assert.match(await program.status(), /^endless was stopped/);
     assert.equal(pictureDifference('endless-stopped', await program.picture(), before), null, 'the last picture stays');
+    // And the page shows it, a while after the worker went (a canvas that
+    // a worker drew goes blank in firefox when the worker ends).
+    await sleep(500);
+    await program.shows();
     await page.click('#status button');
     await program.waitForStart();
     assert.ok(await running(program), 'Start again runs it afresh');

@@ -95,12 +95,11 @@ function replayPixel(name, script, where, more = []) {
 // by the page's own stepping.
 function stepColours(page, x, y, ks) {
   return page.evaluate(async (x, y, ks) => {
-    const context = document.getElementById('canvas').getContext('2d');
     const colours = [];
     for (const k of ks) {
-      // The step's picture is on the canvas before the answer comes.
+      // The step's picture, read once the screen has put it on the canvas.
       await bgiRun.ask('show', k);
-      const [r, g, b] = context.getImageData(x, y, 1, 1).data;
+      const [r, g, b] = new Uint8Array((await bgiScreen.read()).rgba, (y * 800 + x) * 4, 3);
       colours.push(`#${((r << 16) | (g << 8) | b).toString(16).padStart(6, '0')}`);
     }
     return colours;
@@ -158,7 +157,7 @@ if (group === 'history') {
       await page.click('#overdraw');
       await settled(page);
       const heat = await page.evaluate(async (x, y, count) => {
-        const [r, g, b] = document.getElementById('canvas').getContext('2d').getImageData(x, y, 1, 1).data;
+        const [r, g, b] = new Uint8Array((await bgiScreen.read()).rgba, (y * 800 + x) * 4, 3);
         return [(r << 16) | (g << 8) | b, await bgiRun.ask('heatRgb', count)];
       }, x, y, length);
       assert.equal(heat[0], heat[1], 'the heat of its count');

@@ -44,6 +44,8 @@ try {
   const line = edited.split('\n').findIndex((l) => l.includes('kRing = 20;')) + 1;
   await program.page.evaluate((f, n) => { location.hash = `${f}:${n}`; }, file, line);
   await program.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  // Taken once the page's screen has put the pictures on the canvas.
+  await program.picture();
   await program.page.screenshot({ path: out });
   // The other pictures are of the shipped program: the browser forgets the edit.
   await program.page.evaluate(() => localStorage.clear());
@@ -60,7 +62,7 @@ try {
     s.value = String(Number(s.value) + 700);
     s.dispatchEvent(new Event('input'));
   });
-  await stepped.settled();
+  await stepped.picture();
   await stepped.page.screenshot({ path: steppingOut });
 
   // A pixel that two quads of each fill pass and two edges wrote.
@@ -69,7 +71,7 @@ try {
   await stepped.settled();
   await stepped.page.click('#pixel li:nth-child(5) .to-call');
   await stepped.page.click('#mark');
-  await stepped.settled();
+  await stepped.picture();
   await stepped.page.screenshot({ path: pixelOut });
 } finally {
   await site.close();

@@ -1,6 +1,8 @@
-// bridge.js - one start of the page's program: its worker (web/worker.js),
+// bridge.js - one start of the page's program: its worker (worker.js),
 // paced to the display's frames, and what the page knows of it. The bottom
-// of the page's modules: it emits events and calls no view.
+// of the page's modules: it emits events and calls no view. The worker
+// posts its pictures to the page's screen (screen_worker.js) on the port it
+// is given, never here: this side keeps only the small messages of each pass.
 //
 // Each kbhit() call of the program waits in the worker until the bridge
 // sends `go` and then for the display's next frame (the worker's own, so
@@ -20,9 +22,8 @@ import { Recording } from './recording.js';
 
 export const events = Object.freeze({
   firstPass: 'first-pass',          // the first pass is on the canvas
-  picture: 'picture',               // {top, bottom, rgba}: rows of the canvas
   mark: 'mark',                     // {rgba}: the mark's layer
-  shown: 'shown',                   // {put, pass, show}: a page shown
+  shown: 'shown',                   // {put, pass, show, pictures}: a page shown
   settled: 'settled',               // the picture has settled after a press
   delivered: 'delivered',           // {code, x, y}: a message the program got
   output: 'output',                 // {text, stream}
@@ -44,8 +45,9 @@ export class ProgramRun extends EventTarget {
   // Starts the program: `module` compiled (or a promise of it), `sleeps`
   // how it waits ('jspi' or 'asyncify'), `script` {text, name, moment,
   // quick} to play first or null; a quick script's passes run as soon as
-  // they can, not a display frame each.
-  constructor({ name, module, sleeps, script = null }) {
+  // they can, not a display frame each. `screen` is the MessagePort to the
+  // page's screen.
+  constructor({ name, module, sleeps, screen, script = null }) {
     super();
     this.name = name;
     this.script = script;
@@ -61,6 +63,7 @@ export class ProgramRun extends EventTarget {
     this.opened = false;  // the window's opening has shown its black page
     this.passes = 0;      // passes shown since then, each a page put on the canvas or not
     this.pictures = 0;    // pages put on the canvas (one equal to it is not put again)
+    this.screened = 0;    // pictures the worker has sent the screen, shows and steps alike (as it last said)
     this.resting = false; // waiting for a message, the picture settled
     this.pressed = true;  // a press since the picture last settled (its start counts as one)
     this.paused = false;
@@ -76,7 +79,7 @@ export class ProgramRun extends EventTarget {
     Promise.resolve(module).then((compiled) => {
       if (this.ended) return;
       this.worker.postMessage({ type: toWorker.start, module: compiled, name,
-        script: script && { text: script.text, name: script.name }, sleeps });
+        script: script && { text: script.text, name: script.name }, sleeps, screen }, [screen]);
     }, (error) => this.end({ unstarted: error.message || String(error) }));
   }
 
@@ -172,9 +175,6 @@ export class ProgramRun extends EventTarget {
       case toPage.delivered:
         this.delivered(m.code, m.x, m.y);
         break;
-      case toPage.picture:
-        this.emit(events.picture, m);
-        break;
       case toPage.mark:
         this.emit(events.mark, m);
         break;
@@ -199,6 +199,7 @@ export class ProgramRun extends EventTarget {
         this.emit(events.stuck, m);
         break;
       case toPage.answer: {
+        this.screened = m.pictures;
         const resolve = this.answers.get(m.id);
         this.answers.delete(m.id);
         if (resolve) resolve(m.value);
@@ -219,6 +220,7 @@ export class ProgramRun extends EventTarget {
   // from the first pass's on, the program runs.
   pageShown(m) {
     if (m.put) ++this.pictures;
+    this.screened = m.pictures;
     if (!this.opened) {
       this.opened = true;
     } else if (++this.passes === 1) {

@@ -1,8 +1,9 @@
-// contract.js - the messages between a program's page and the worker that
-// runs the program (web/worker.js), and between the page and the worker that
-// builds an edited program (web/build_worker.js), written once: both sides
-// take every message's name from here, and its fields are the ones listed
-// beside it. Each message is an object {type, ...fields}, sent with postMessage.
+// contract.js - the messages between a program's page, the worker that
+// runs the program (worker.js), the page's screen (screen_worker.js) and
+// the worker that builds an edited program (build_worker.js), written once:
+// every side takes every message's name from here, and its fields are the
+// ones listed beside it. Each message is an object {type, ...fields}, sent
+// with postMessage.
 //
 // The C++ side's calls (what the program imports from the worker and
 // exports to it) are listed in bgi/backends/web_calls.txt.
@@ -11,7 +12,8 @@
 export const toWorker = Object.freeze({
   // Runs the program once: `module` its compiled WebAssembly.Module,
   // `name` its name (argv[0]), `script` {text, name} to play first or null,
-  // `sleeps` 'jspi' or 'asyncify': how the module waits in kbhit().
+  // `sleeps` 'jspi' or 'asyncify': how the module waits in kbhit(),
+  // `screen` the MessagePort on which its pictures go to the screen.
   start: 'start',
   // A message for the program's queue: {code, x, y} and, for a press,
   // {time, px, py, byRule} (bgi/backends/web_backend.cpp reads them).
@@ -53,12 +55,10 @@ export const toPage = Object.freeze({
   begins: 'begins',
   // The program got a message: {code, x, y} (a key and a close too).
   delivered: 'delivered',
-  // Rows top .. bottom - 1 of the canvas's picture: {top, bottom, rgba},
-  // rgba an ArrayBuffer of 800 pixels a row, bytes R, G, B, A.
-  picture: 'picture',
-  // The program showed a page: {put, pass, show}; `put` whether that put a
-  // picture on the canvas, `pass` the ms from kbhit()'s wake to the show,
-  // `show` the ms of the show.
+  // The program showed a page: {put, pass, show, pictures}; `put` whether
+  // that put a picture on the canvas, `pass` the ms from kbhit()'s wake to
+  // the show, `show` the ms of the show, `pictures` how many the worker has
+  // sent the screen since the start (a step's among them).
   shown: 'shown',
   // The mark's layer: {rgba}, a whole 800 x 600 picture.
   mark: 'mark',
@@ -72,7 +72,7 @@ export const toPage = Object.freeze({
   // The program has stopped on a trap or an error: {message, functions},
   // functions the wasm names of its stack, innermost first.
   failed: 'failed',
-  // The answer to an `ask`: {id, value}.
+  // The answer to an `ask`: {id, value, pictures}, `pictures` as in `shown`.
   answer: 'answer',
   // A pass of a program built in the page has run for `stuckAfter` ms:
   // {functions}, the wasm names of its stack there, innermost first.
@@ -88,6 +88,32 @@ export const stuckAfter = 1500;
 // not end can say where it is.
 export const tickImport = 'log_execution';
 export const ticksApart = 4096;
+
+// The page to its screen, the one worker that owns #canvas for the life of
+// the page, and a program's worker to the screen on its run's port.
+export const toScreen = Object.freeze({
+  // The canvas, handed over once: {canvas}, its OffscreenCanvas.
+  canvas: 'canvas',
+  // A start of the program: {port}, the port on which its worker posts its
+  // pictures; an older run's pictures are not put from now on.
+  run: 'run',
+  // On a run's port: rows top .. bottom - 1 of the canvas's picture,
+  // {top, bottom, rgba}, rgba an ArrayBuffer of 800 pixels a row, bytes
+  // R, G, B, A.
+  picture: 'picture',
+  // The canvas's picture, once `pictures` of the newest run's pictures are
+  // on it: {id, pictures}, answered by `read` with the same `id`.
+  read: 'read',
+});
+
+// The screen to the page.
+export const fromScreen = Object.freeze({
+  // The answer to a `read`: {id, rgba, puts, putMs, first}: the canvas's
+  // picture (an ArrayBuffer, bytes R, G, B, A), the pictures put in the
+  // page's life and their putImageData's ms in all, and when the first two
+  // went on (epoch ms), for make bench-web.
+  read: 'read',
+});
 
 // The canvas's size, which every picture has.
 export const canvasSize = Object.freeze({ width: 800, height: 600 });

@@ -3,9 +3,10 @@
 //
 // The modules, each a concern, the lower never calling the higher:
 //   bridge.js     the run: the program's worker, paced to the display's frames
-//   screen.js     the canvas and the mark's layer; input.js the mouse, touch,
-//                 keys and legend's presses; legend.js the menu's state;
-//                 output.js #output; status.js #status and the run's buttons
+//   screen.js     the canvas, handed to the page's screen (screen_worker.js),
+//                 and the mark's layer; input.js the mouse, touch, keys and
+//                 legend's presses; legend.js the menu's state; output.js
+//                 #output; status.js #status and the run's buttons
 //   stepping.js   Pause and the walk through the paused pass, and its views:
 //                 pixel.js, mark.js, overdraw.js, calls.js
 //   session.js    the session as a script: save, open, link
@@ -15,17 +16,19 @@
 //                 editor, edit_state.js the edits, builder.js the build
 //                 worker, build_view.js #build
 // and the pure logic beside them: recording.js, parts.js, keys.js,
-// words.js, share_link.js, edits.js, diagnostics.js, patch.js,
-// definitions.js, rules.js (the layer's rules, written by the build),
-// contract.js (the messages between page and workers).
+// words.js, share_link.js, pictures.js (what the screen puts), edits.js,
+// diagnostics.js, patch.js, definitions.js, rules.js (the layer's rules,
+// written by the build), contract.js (the messages between the page and
+// its workers: the program's, the screen's and the build's).
 //
 // Each start is a new worker and a new instance of the program, with its
-// globals as they are at its start; the canvas keeps the last picture until
-// the new run opens its window, which shows a black page as a window does.
+// globals as they are at its start, drawing through the same screen; the
+// canvas keeps the last picture until the new run opens its window, which
+// shows a black page as a window does.
 import { hasScript, scriptOf } from './address.js';
-import { playLength } from './recording.js';
+import { playLength, scriptLimit } from './recording.js';
 import { ProgramRun, events } from './bridge.js';
-import { canvas, showPictures } from './screen.js';
+import { canvas, readScreen, screenPort, showMarks } from './screen.js';
 import * as input from './input.js';
 import { showMenuState } from './legend.js';
 import { showOutput } from './output.js';
@@ -40,8 +43,6 @@ import * as session from './session.js';
 import { applyLinked, edits, loadKept } from './edit_state.js';
 import { readRecord, unpackEdits } from './edits.js';
 import * as editRun from './edit_run.js';
-import { runEdits, showEditor } from './edit_run.js';
-import { scriptLimit } from './recording.js';
 
 const name = document.body.dataset.program;
 
@@ -80,10 +81,10 @@ function start(script = null, module = undefined) {
     compiled = null;
     throw error;
   });
-  const run = new ProgramRun({ name, module: app.module ?? compiled, sleeps, script });
+  const run = new ProgramRun({ name, module: app.module ?? compiled, sleeps, script, screen: screenPort() });
   run.edited = app.module !== null;
   app.run = run;
-  showPictures(run);
+  showMarks(run);
   showOutput(run);
   sayOfRun(run, { startAgain: () => start(), undoEnd: () => undoEnd(run) });
   session.followRun(run);
@@ -149,16 +150,16 @@ async function startFromAddress() {
   const alsoSay = (run, text) => sayNotice(run, [run.notice, text].filter(Boolean).join(' '));
   if (linked?.read) {
     applyLinked(linked.read);
-    await showEditor();
+    await editRun.showEditor();
     say(linked.said);
-    if (await runEdits(playable)) {
+    if (await editRun.runEdits(playable)) {
       alsoSay(app.run, linked.said);
       return;
     }
     linked.said = 'This link\'s edits do not build (the build says why, at their lines): the shipped program plays its session.';
   }
   const kept = linked ? null : loadKept();
-  if (kept) await showEditor();
+  if (kept) await editRun.showEditor();
   const run = start(playable);
   if (script && script.refused) sayNotice(run, script.refused);
   else if (linked) alsoSay(run, linked.said);
@@ -187,10 +188,13 @@ stepping.listen(app);
 session.listen(app);
 editRun.listen(app, { sleeps });
 
-// For the page's tests and measurements: the run in progress, the step and the edits.
+// For the page's tests and measurements: the run in progress, the step,
+// the edits, and the canvas's picture as the screen holds it (the page's
+// thread has none of the canvas's pixels).
 Object.defineProperty(window, 'bgiRun', { get: () => app.run });
 window.bgiStep = stepping.step;
 window.bgiEdits = edits;
+window.bgiScreen = { read: () => readScreen(app.run) };
 
 // A new #script= typed into the address of the open page plays it, as
 // opening that address would.

@@ -2,12 +2,14 @@
 // so that a pass that never ends cannot freeze the page: the page ends the
 // worker instead ("Start again" is a new worker, with fresh globals).
 //
-// The page sends the program (`start`), its input and `go` for each kbhit()
-// that waits; the worker answers the program's calls
-// (bgi/backends/web_calls.txt) and tells the page what the program did, by
-// the messages of contract.js. While the program waits, the page's questions about the
-// pass now shown are asked of it straight.
-import { questions, stuckAfter, textAnswers, toPage, toWorker } from './contract.js';
+// The page sends the program (`start`, with a port to the page's screen),
+// its input and `go` for each kbhit() that waits; the worker answers the
+// program's calls (bgi/backends/web_calls.txt), posts the pictures straight
+// to the screen (screen_worker.js), never through the page's thread, and
+// tells the page what the program did, by the messages of contract.js.
+// While the program waits, the page's questions about the pass now shown
+// are asked of it straight.
+import { questions, stuckAfter, textAnswers, toPage, toScreen, toWorker } from './contract.js';
 import { Program, wasmFunctions } from './program.js';
 
 const post = (type, fields = {}, transfer = []) => self.postMessage({ type, ...fields }, transfer);
@@ -16,6 +18,8 @@ const queue = [];     // the page's messages, oldest first
 let taken = 0;        // messages the program has taken from the queue
 let go = null;        // lets the waiting kbhit() call go on
 let program = null;
+let screen = null;    // the port to the page's screen
+let pictures = 0;     // pictures sent there since the start
 let woke = 0;         // when the pass began (kbhit()'s wake)
 let showing = 0;      // when its show began
 let stuckSaid = false; // the pass has said where it is
@@ -47,12 +51,13 @@ const host = {
   scriptPlayed: () => post(toPage.scriptPlayed),
   putPicture(top, bottom, bytes) {
     const rgba = copied(bytes);
-    post(toPage.picture, { top, bottom, rgba }, [rgba]);
+    screen.postMessage({ type: toScreen.picture, top, bottom, rgba }, [rgba]);
+    ++pictures;
   },
   showBegins() { showing = performance.now(); },
   pageShown(put) {
     const now = performance.now();
-    post(toPage.shown, { put, pass: showing - woke, show: now - showing });
+    post(toPage.shown, { put, pass: showing - woke, show: now - showing, pictures });
   },
   putMark(bytes) {
     const rgba = copied(bytes);
@@ -74,6 +79,7 @@ self.onmessage = async ({ data }) => {
   switch (data.type) {
     case toWorker.start: {
       host.script = data.script;
+      screen = data.screen;
       program = new Program(data.module, { sleeps: data.sleeps, args: [data.name], host });
       try {
         post(toPage.begins);
@@ -96,7 +102,7 @@ self.onmessage = async ({ data }) => {
     case toWorker.ask: {
       if (!questionNames.has(data.question)) throw new Error(`no question ${data.question}`);
       const value = program.call(data.question, data.args, textAnswers.has(data.question));
-      post(toPage.answer, { id: data.id, value });
+      post(toPage.answer, { id: data.id, value, pictures });
       break;
     }
     default:
