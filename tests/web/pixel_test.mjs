@@ -244,7 +244,7 @@ if (group === 'views') {
     await page.click('#overdraw');
     await program.settled();
     const heatAt = (x, y) => page.evaluate(async (x, y) => {
-      const [r, g, b] = document.getElementById('canvas').getContext('2d').getImageData(x, y, 1, 1).data;
+      const [r, g, b] = new Uint8Array((await bgiScreen.read()).rgba, (y * 800 + x) * 4, 3);
       return (r << 16) | (g << 8) | b;
     }, x, y);
     const heatOf = (count) => page.evaluate((count) => bgiRun.ask('heatRgb', count), count);
