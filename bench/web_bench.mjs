@@ -29,7 +29,10 @@
 //   changed copied out and posted to the screen);
 // - the slider's worst redraw: the whole kept pass drawn again in the worker
 //   and posted to the screen, from the question to its answer, the slowest
-//   of 20.
+//   of 20;
+// - a key in #calls-filter: the worst from its keydown until the list it
+//   leaves is laid out, three words typed and deleted again.
+// And bspline_edit with its 99 points, its filter's worst key.
 //
 // With BENCH_SLOW=1 (bench/web_slow.sh sets it, running the browser and ten
 // busy loops in one cpu cgroup of two cores, so that every thread of the
@@ -259,9 +262,41 @@ for (const [name, demo, more] of programs) {
     }
     return { n, worst };
   });
+  const filterKey = await timeFilter(page);
   rows.push({ label: more ? `${name} 8x` : name, first, idlePasses: idle1.passes - idle0.passes, idleShare, pagePass,
-    nativeMs, keptMs, drag: drag1, show, step });
+    nativeMs, keptMs, drag: drag1, show, step, filterKey });
   await page.close();
+}
+
+// Paused, words typed into #calls-filter and deleted again, key by key as
+// a hand types: the worst time, in ms, from a key's keydown until the list
+// it leaves is laid out (its handler, and the style and layout that a frame
+// would do, forced), against a display frame (16.7 ms): within it, the next
+// frame shows the list. NaN for a page without the list.
+async function timeFilter(page) {
+  const ready = await page.evaluate(async () => {
+    const filter = document.getElementById('calls-filter');
+    if (!filter) return false;
+    document.querySelector('.all-calls').open = true;
+    window.filterTimes = [];
+    filter.addEventListener('keydown', () => { filterTimes.keyAt = performance.now(); }, { capture: true });
+    // After the list's own handler, which came first.
+    filter.addEventListener('input', () => {
+      document.getElementById('calls').getBoundingClientRect();
+      filterTimes.push(performance.now() - filterTimes.keyAt);
+    });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    return true;
+  });
+  if (!ready) return NaN;
+  await page.focus('#calls-filter');
+  const back = Array(4).fill('Backspace');
+  let keys = 0;
+  for (const key of [...'edge', ...back, ...'fill', ...back, ...'line', ...back]) {
+    await page.keyboard.press(key);
+    await page.waitForFunction((n) => filterTimes.length >= n, {}, ++keys);
+  }
+  return Math.max(...await page.evaluate(() => filterTimes));
 }
 
 // Paused on surface_view with fill: the worst time, in ms, of each thing a
@@ -326,6 +361,23 @@ if (!slow) {
   console.log(`\npaused on surface_view with fill (${t.n} calls), worst ms: pick ${t.pick.toFixed(2)} (a frame: 16.7), ` +
     `#overdraw ${t.overdraw.toFixed(2)}, #mark ${t.mark.toFixed(2)} (50), slider with #calls open ${t.slide.toFixed(2)} (16.7)`);
   await page.close();
+
+  // bspline_edit with its 99 points (a press each, none near the last).
+  const many = await site.browser.newPage();
+  await many.setViewport({ width: 1400, height: 900 });
+  const spline = new ProgramPage(many, 'bspline_edit');
+  await many.goto(`${site.url}bspline_edit.html`);
+  await spline.waitForStart();
+  await spline.perform(performable(Array.from({ length: 99 }, (_, i) =>
+    `down ${60 + (i % 11) * 65} ${80 + Math.floor(i / 11) * 55}\nup ${60 + (i % 11) * 65} ${80 + Math.floor(i / 11) * 55}\n`)
+    .join('') + 'pass 2\n'));
+  await many.waitForFunction(() => bgiRun.resting);
+  await many.click('#pause');
+  await many.waitForFunction(() => !document.getElementById('stepping').hidden);
+  const calls = await many.evaluate(() => bgiRun.ask('calls'));
+  console.log(`paused on bspline_edit with 99 points (${calls} calls): a key in #calls-filter, worst ` +
+    `${(await timeFilter(many)).toFixed(2)} ms (16.7)`);
+  await many.close();
 }
 await site.close();
 
@@ -342,12 +394,12 @@ if (slow) {
 } else {
   console.log('                           left alone          dragging');
   console.log('page             first    passes  main thread   passes/s  main thread  per picture  screen\'s put   calls  ' +
-    'worst step');
+    'worst step  filter key');
   for (const r of rows) {
     console.log(`${r.label.padEnd(16)} ${r.first.toFixed(0).padStart(5)} ms ${String(r.idlePasses).padStart(6)} ` +
       `${percent(r.idleShare).padStart(12)} ${r.drag.rate.toFixed(1).padStart(10)} ${percent(r.drag.share).padStart(12)} ` +
       `${r.drag.perPicture.toFixed(2).padStart(9)} ms ${r.drag.putPerPicture.toFixed(2).padStart(11)} ms ` +
-      `${String(r.step.n).padStart(7)} ${r.step.worst.toFixed(2).padStart(8)} ms`);
+      `${String(r.step.n).padStart(7)} ${r.step.worst.toFixed(2).padStart(8)} ms ${ms(r.filterKey, 11)}`);
   }
   console.log('');
   console.log('                 the pass in the worker                               the show (dragged)');

@@ -140,6 +140,13 @@ TEST(Writes, HistoriesWhereWritesOverlapAgreeWithEveryStepsPicture) {
         // they are listed too.
         const std::size_t at = std::size_t(c.y) * bgi::kWidth + c.x;
         EXPECT_EQ(bgi::overdraw(view).counts[at], h.writes.size());
+        // The overdraw of the first k calls counts the writes up to k alone:
+        // one less just before each listed call than at it.
+        for (std::size_t j = 0; j < h.writes.size(); ++j) {
+            SCOPED_TRACE("up to call " + std::to_string(h.writes[j].call));
+            EXPECT_EQ(bgi::overdraw(view, h.writes[j].call - 1).counts[at], j);
+            EXPECT_EQ(bgi::overdraw(view, h.writes[j].call).counts[at], j + 1);
+        }
         for (const Write& w : h.writes)
             for (int near : {w.call - 1, w.call, w.call + 1}) {
                 if (near < 1 || near > k) continue;
@@ -242,6 +249,20 @@ TEST(Writes, EachCallCountsAPixelOnceAndFillpolyIsOneWrite) {
     EXPECT_EQ(o.writes, 10 + 16 + 121);
     EXPECT_EQ(o.most, 2u);
     const std::vector<std::uint32_t> counts(o.counts, o.counts + std::size_t(bgi::kWidth) * bgi::kHeight);
+    // The first k calls alone, k clamped to the pass (asked after the copy:
+    // the counts' buffer is shared); (0, 0) is written by the first two.
+    const struct {
+        int k;
+        long long writes;
+        std::uint32_t most, at_origin;
+    } firsts[] = {{0, 0, 0, 0}, {1, 10, 1, 1}, {2, 26, 2, 2}, {3, 147, 2, 2}, {4, 147, 2, 2}, {9, 147, 2, 2}, {-5, 0, 0, 0}};
+    for (const auto& c : firsts) {
+        SCOPED_TRACE("the first " + std::to_string(c.k));
+        const bgi::Overdraw first = bgi::overdraw(view, c.k);
+        EXPECT_EQ(first.writes, c.writes);
+        EXPECT_EQ(first.most, c.most);
+        EXPECT_EQ(first.counts[0], c.at_origin);
+    }
 
     const struct {
         int x, y;

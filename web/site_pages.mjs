@@ -118,12 +118,19 @@ const label = (file) => (file.startsWith('common/') ? file : path.basename(file)
 // since a page allows no style attribute), and the canvas pixel that a
 // press on it presses, the centre of the box's outline. With a menu, its
 // buttons say it all (and #status what the mouse does); without one, a line
-// on the mouse.
+// on the mouse. A menu of modes that draws no mark of the one chosen
+// (`chosen`, the one at the start) has each box's outline too, and the
+// chosen one pressed: the page follows the presses inside them (legend.js).
 export function legendHtml(entry, colourNames) {
-  const boxes = (entry.menu || []).map(([colour, does, [left, top, right, bottom]]) => {
+  const menu = entry.menu || [];
+  if (entry.chosen !== undefined && !menu.some(([, does]) => does === entry.chosen))
+    throw new Error(`programs.json: ${entry.name}: chosen '${entry.chosen}' is none of its menu's boxes`);
+  const boxes = menu.map(([colour, does, [left, top, right, bottom]]) => {
     if (!colourNames.includes(colour)) throw new Error(`programs.json: ${entry.name}: no palette colour ${colour}`);
     const x = (left + right) >> 1, y = (top + bottom) >> 1;
-    return `<li><button type="button" data-x="${x}" data-y="${y}" title="Presses the ${colour.toLowerCase()} box ` +
+    const mode = entry.chosen === undefined ? ''
+      : ` data-outline="${left} ${top} ${right} ${bottom}" aria-pressed="${does === entry.chosen}"`;
+    return `<li><button type="button" data-x="${x}" data-y="${y}"${mode} title="Presses the ${colour.toLowerCase()} box ` +
       `at (${x}, ${y})"><span class="box colour-${colour}" aria-hidden="true"></span>${prose(does)}</button></li>`;
   });
   return '<section id="legend" aria-labelledby="legend-title">\n' +

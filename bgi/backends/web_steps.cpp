@@ -20,8 +20,10 @@
 //
 //   bgi_pass_pixel(x, y)     the history of page pixel (x, y) as JSON; ""
 //                            for a pixel off the page
-//   bgi_pass_overdraw()      the canvas shows the pass's overdraw as its heat
-//                            picture; the largest count
+//   bgi_pass_overdraw(k)     the canvas shows the overdraw of the first k
+//                            drawing calls as its heat picture (the slider's
+//                            k: the heat builds up as the pass draws); the
+//                            largest count
 //   bgi_pass_mark(k)         the mark's layer (bgi_put_mark) shows the
 //                            pixels that drawing call k wrote, tinted and
 //                            outlined, the rest clear; how many it wrote
@@ -100,8 +102,8 @@ const char* bgi_pass_pixel(int x, int y) {
     return history_json.c_str();
 }
 
-int bgi_pass_overdraw(void) {
-    const bgi::Overdraw o = bgi::overdraw(bgi::kept_view());
+int bgi_pass_overdraw(int k) {
+    const bgi::Overdraw o = bgi::overdraw(bgi::kept_view(), k);
     bgi::heat_picture(o, picture);
     bgi::put_on_canvas(picture);
     return static_cast<int>(o.most);

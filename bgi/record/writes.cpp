@@ -37,14 +37,15 @@ CoverTarget start_cover(const Page* found) {
     return CoverTarget{&cover.page->px[0][0], cover.stamps.data(), cover.counts.data()};
 }
 
-// The whole pass onto the cover, after(k, i, t) behind drawing call k, i its
-// index in the view and t the cover as it drew it.
+// The pass onto the cover up to its drawing call last (all of it unless
+// said), after(k, i, t) behind drawing call k, i its index in the view and
+// t the cover as it drew it.
 template <class After>
-CoverTarget draw_pass(const PassView& p, After after) {
+CoverTarget draw_pass(const PassView& p, After after, std::uint32_t last = UINT32_MAX) {
     CoverTarget t = start_cover(p.found);
     CallState s = p.start;
     std::uint32_t k = 0;
-    for (std::size_t i = 0; i < p.count; ++i) {
+    for (std::size_t i = 0; i < p.count && k < last; ++i) {
         const Call& c = p.calls[i];
         if (!is_drawing(c.kind)) {
             apply(c, nullptr, s, nullptr);  // state calls touch no page
@@ -86,8 +87,11 @@ bool pixel_history(const PassView& p, int x, int y, PixelHistory& out) {
     return true;
 }
 
-Overdraw overdraw(const PassView& p) {
-    const CoverTarget t = draw_pass(p, [](std::uint32_t, std::size_t, const CoverTarget&) {});
+Overdraw overdraw(const PassView& p) { return overdraw(p, drawing_count(p)); }
+
+Overdraw overdraw(const PassView& p, int k) {
+    const std::uint32_t last = static_cast<std::uint32_t>(std::max(k, 0));
+    const CoverTarget t = draw_pass(p, [](std::uint32_t, std::size_t, const CoverTarget&) {}, last);
     Overdraw o;
     o.counts = t.counts;
     o.writes = t.written;

@@ -70,6 +70,9 @@ struct Overdraw {
     long long writes = 0;                   // the sum of the counts: pixels written in the pass
 };
 Overdraw overdraw(const PassView& p);
+// The same for the pass's first k drawing calls alone (k clamped to 0..N),
+// as the page's #step shows them: at k = 0 no call has written anything.
+Overdraw overdraw(const PassView& p, int k);
 
 struct CallPixels {
     const std::uint32_t* marks = nullptr;  // [y * kWidth + x]: nonzero where the call wrote

@@ -94,6 +94,13 @@ test('the legend: a button for each menu box at its centre, in its palette colou
                 { message: 'programs.json: p: no palette colour PINK' });
   assert.equal(legendHtml({ name: 'q', menu: [], legend: 'Drag `it`' }, names),
                '<section id="legend" aria-labelledby="legend-title">\n<h2 id="legend-title">Mouse</h2>\n<p>Drag it</p>\n</section>\n');
+  // A menu of modes: each box's outline, the one chosen at the start pressed.
+  const modes = legendHtml({ ...menu, chosen: 'add' }, names);
+  assert.match(modes, /data-x="15" data-y="15" data-outline="10 10 21 20" aria-pressed="true"/);
+  assert.match(modes, /data-x="71" data-y="14" data-outline="66 9 76 20" aria-pressed="false"/);
+  assert.doesNotMatch(html, /data-outline|aria-pressed/, 'a menu that marks its state has neither');
+  assert.throws(() => legendHtml({ ...menu, chosen: 'remove' }, names),
+                { message: "programs.json: p: chosen 'remove' is none of its menu's boxes" });
 });
 
 test('a file\'s panel: its text escaped, a number for each line, with or without a last newline', () => {

@@ -23,8 +23,9 @@ const { Recording, playLength, playTime, playWords, scriptLimit, tooLarge } = aw
 const { fileToPlay, placeOf, scriptOf, toPlay } = await load('address.js');
 const { partOf, partsOf, playStep, stepKeyTarget } = await load('parts.js');
 const { isProgramKey } = await load('keys.js');
-const { callLine, callWords, colourWords, escaped, quoted, rgbWords } = await load('words.js');
-const { markedBoxes } = await load('legend.js');
+const { callLine, callWords, colourWords, countWords, entryWords, escaped, heatWords, partWords, quoted, rgbWords } =
+  await load('words.js');
+const { chosenBox, markedBoxes } = await load('legend.js');
 const { emptyView, linkEnd, linkWords, pack, readWords, scriptViewWords, unpack, viewBounds, viewLine } =
   await load('share_link.js');
 const { ProgramExit, errno, wasiImports } = await load('wasi.js');
@@ -284,6 +285,27 @@ test("a pass's parts, and where the keys and Play step to", () => {
   assert.equal(playStep(parts, 2, 1500, true), 5, 'reduced motion: the part at once');
 });
 
+test("a run of one line's calls cut where its colour changes: a part a segment, when each is more than a call", () => {
+  const line = (colour, fill = [1, colour]) => ({ file: 's.cpp', line: 7, function: 'SplineCiz', colour, fill });
+  const run = (...colours) => colours.flatMap(([colour, n]) => Array.from({ length: n }, () => line(colour)));
+  const cases = [
+    ['three segments in turn', run([12, 3], [14, 3], [12, 2]), [[0, 3, 1], [3, 6, 2], [6, 8, 3]]],
+    ['one colour: the run whole', run([12, 4]), [[0, 4, undefined]]],
+    ['quads of their own shades: the run whole', run([1, 1], [2, 1], [3, 2], [4, 1]), [[0, 5, undefined]]],
+    ['a piece of one call: the run whole', run([12, 3], [14, 1], [12, 3]), [[0, 7, undefined]]],
+    ['the fill changes, the line colour not', [line(5, [1, 2]), line(5, [1, 2]), line(5, [1, 3]), line(5, [1, 3])],
+      [[0, 2, 1], [2, 4, 2]]],
+  ];
+  for (const [name, calls, want] of cases)
+    assert.deepEqual(partsOf(calls).map((p) => [p.from, p.to, p.segment]), want, name);
+  // Segments after other calls of the same function keep their own parts.
+  const parts = partsOf([{ file: 's.cpp', line: 3, function: 'SplineCiz', colour: 12, fill: [1, 12] },
+    ...run([12, 2], [14, 2])]);
+  assert.deepEqual(parts.map((p) => [p.from, p.to, p.segment]), [[0, 1, undefined], [1, 3, 1], [3, 5, 2]]);
+  assert.equal(partWords({ ...parts[2], call: { ...parts[2].call, function: 'BSpline::SplineCiz', helper: '' } }),
+    'BSpline::SplineCiz segment 2 ×2');
+});
+
 test('which keys typed at the canvas end the program', () => {
   const key = (k, more = {}) => ({ key: k, ctrlKey: false, metaKey: false, altKey: false, isComposing: false, ...more });
   const cases = [
@@ -308,8 +330,27 @@ test('a call and a colour in words', () => {
       function: 'f', helper: '' }), 'fillpoly(3, {0, 0, 5, 0, 0, 5}), line colour BLUE (1), fill empty - a.cpp:3, in f'],
     [rgbWords('#ff0000', new Map([[0xff0000, 'RED']])), 'RED'],
     [rgbWords('#010203', new Map()), 'RGB 1, 2, 3'],
+    [heatWords(0, 0, true), 'writes: none before the first call'],
+    [heatWords(1, 1, true), "writes by call 1 (the clear, call 1, is each pixel's first); at most 1 on a pixel"],
+    [heatWords(40, 3, false), 'writes by calls 1 to 40; at most 3 on a pixel'],
   ];
   for (const [got, want] of cases) assert.equal(got, want);
+});
+
+test('the filter of the calls: an entry holds the number, the arguments, the file and line, the function', () => {
+  const rect = { name: 'rectangle', args: [98, 5, 102, 9], file: 'common/surface_controls.cpp', line: 44,
+    function: 'SecmeMenusu', helper: '' };
+  const edge = { name: 'line', args: [1, 2, 3, 4], file: 'surface/surface_render.cpp', line: 66, function: 'edge',
+    helper: 'dogru' };
+  const entries = [entryWords(9, rect), entryWords(1900, edge)].map((e) => e.toLowerCase());
+  assert.equal(entries[1], '1900 line(1, 2, 3, 4) surface/surface_render.cpp:66 edge (dogru)');
+  const matches = (words) => entries.flatMap((e, i) => (e.includes(words.toLowerCase()) ? [i] : []));
+  const cases = [['rectangle(98', [0]], ['9', [0, 1]], ['1900 ', [1]], ['EDGE', [1]], ['(dogru)', [1]],
+    ['render.cpp:66', [1]], ['fillpoly', []]];
+  for (const [words, want] of cases) assert.deepEqual(matches(words), want, words);
+  const counts = [[[0, 7412, true], 'no call matches'], [[1, 7412, true], '1 of 7412 calls matches'],
+    [[41, 7412, true], '41 of 7412 calls match'], [[7412, 7412, false], '7412 calls'], [[1, 1, false], '1 call']];
+  for (const [args, want] of counts) assert.equal(countWords(...args), want, want);
 });
 
 test("the legend's buttons: pressed where the pass draws a white mark centred in the box", () => {
@@ -317,6 +358,13 @@ test("the legend's buttons: pressed where the pass draws a white mark centred in
   const rect = (x0, y0, x1, y1, colour) => ({ name: 'rectangle', args: [x0, y0, x1, y1], colour });
   const calls = [rect(10, 10, 20, 20, white), rect(40, 10, 60, 20, 4), rect(41, 11, 59, 19, 2)];
   assert.deepEqual(markedBoxes(calls, [[15, 15], [50, 15], [80, 15]]), [true, false, false]);
+});
+
+test("a menu of modes: a press strictly inside a box's outline chooses it", () => {
+  const outlines = [[10, 10, 20, 20], [24, 10, 34, 20], [38, 10, 48, 20]];
+  const cases = [[15, 15, 0], [11, 11, 0], [33, 19, 1], [43, 15, 2], [10, 15, -1], [20, 15, -1], [22, 15, -1],
+    [43, 20, -1], [43, 10, -1], [300, 300, -1]];
+  for (const [x, y, want] of cases) assert.equal(chosenBox(outlines, x, y), want, `${x},${y}`);
 });
 
 // A memory of one page, and the WASI imports over it.

@@ -19,8 +19,9 @@
 //                                Policy, and works with it, no violation
 //   node page_test.mjs rest      a page left alone draws no pass; the next
 //                                gesture gives the scripted run's picture
-//   node page_test.mjs paused    a pause on the first screen of a projector,
-//                                said in #status; a phone's width
+//   node page_test.mjs paused    paused at a projector's sizes, what a reader
+//                                needs on one screen, said in #status; a
+//                                phone's width, touch and names
 //   node page_test.mjs limits    links and files too large, or not scripts,
 //                                refused in words; links within the bounds
 //                                played; a long play said; a link typed
@@ -323,10 +324,44 @@ if (group === 'legend') {
     // The button's look follows: the pressed fill button is not the plain one.
     const look = await page.$$eval('#legend button', (bs) => bs.map((b) => getComputedStyle(b).backgroundColor));
     assert.notEqual(look[3], look[4], 'fill on and perspective off look different');
-    const bspline = await open('bspline_edit');
-    assert.equal(await bspline.page.$$eval('#legend button[aria-pressed]', (bs) => bs.length), 0,
-      'a menu that marks no box has no pressed state');
   });
+
+  test("bspline_edit's legend marks the mode chosen, by its buttons or the canvas's boxes, as the program takes it",
+    async () => {
+      const program = await open('bspline_edit');
+      const { page } = program;
+      const modes = () => page.$$eval('#legend button', (bs) => bs.map((b) => b.getAttribute('aria-pressed')).join(' '));
+      const lines = () => page.$$eval('#output > div', (ds) => ds.map((d) => d.textContent));
+      const perform = async (script) => {
+        await program.perform(performable(script));
+        await program.passes(1);
+      };
+      assert.equal(await modes(), 'true false false', 'add at the start');
+      await perform('down 300 300\nup 300 300\npass\n');
+      assert.deepEqual(await lines(), ['Ekle 1'], 'the program adds');
+      // The remove button, then a press on the canvas removes.
+      await page.click('#legend button[data-x="29"]');
+      await page.waitForFunction(() => bgiRun.pending === 0);
+      assert.equal(await modes(), 'false true false');
+      await perform('down 300 300\nup 300 300\npass\n');
+      assert.deepEqual(await lines(), ['Ekle 1', 'Cikar 0']);
+      // Presses on the canvas: inside the blue box move; on its outline, or
+      // in the row between boxes, nothing changes (the program's rule).
+      await perform('down 43 15\nup 43 15\npass\n');
+      assert.equal(await modes(), 'false false true');
+      await perform('down 22 15\nup 22 15\npass\ndown 10 15\nup 10 15\npass\ndown 15 10\nup 15 10\npass\n');
+      assert.equal(await modes(), 'false false true', 'no box chosen');
+      await perform('down 300 300\nup 300 300\npass\n');
+      assert.deepEqual(await lines(), ['Ekle 1', 'Cikar 0'], 'moving prints nothing: the program moves too');
+      // A new run starts adding again.
+      await page.focus('#canvas');
+      await page.keyboard.press('q');
+      await page.waitForFunction(() => bgiRun.ended);
+      await page.click('#status button');
+      await program.waitForStart();
+      assert.equal(await modes(), 'true false false', 'add after Start again');
+      assert.deepEqual(program.errors, []);
+    });
 }
 
 if (group === 'links') {
@@ -406,8 +441,10 @@ if (group === 'axe') {
         };
         await check('');
         if (name !== 'index' && viewport.width === 1366) {
-          // Paused, with the stepping controls and a link made.
+          // Paused, with the stepping controls (the page laid out for them)
+          // and a link made.
           await page.click('#pause');
+          await page.waitForFunction(() => !document.getElementById('stepping').hidden);
           await page.click('#copy-link');
           await page.waitForFunction(() => document.getElementById('share-link').value !== '');
           await check(', paused');
@@ -488,37 +525,82 @@ if (group === 'rest') {
 }
 
 if (group === 'paused') {
-  test('paused at 1024 x 768, the canvas (480 px wide at least), the slider and the call are on the first screen', async () => {
-    for (const name of ['surface_view', 'bspline_edit', 'bezier_surface']) {
-      const program = await open(name, { width: 1024, height: 768 });
-      const { page } = program;
-      await page.click('#pause');
-      await page.waitForFunction(() => bgiRun.paused);
-      const view = await page.evaluate(() => ({ width: innerWidth, height: innerHeight, scrollY }));
-      for (const selector of ['#canvas', '#step', '#call', '#status']) {
-        const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
-        assert.ok(box.top >= 0 && box.bottom <= view.height && box.right <= view.width,
-          `${name}: ${selector} on the first screen (${JSON.stringify(box)})`);
-      }
-      const canvas = await page.$eval('#canvas', (e) => e.getBoundingClientRect().toJSON());
-      assert.ok(canvas.width >= 480 && Math.abs(canvas.width * 3 - canvas.height * 4) < 4, `${name}: ${canvas.width} wide`);
-      assert.equal(view.scrollY, 0);
+  // Where a paused page's pictures go, for a person to look at: beside the
+  // failures' folder, not in it.
+  const shots = process.env.BGI_WEB_OUT ? path.dirname(process.env.BGI_WEB_OUT) : os.tmpdir();
+  fs.mkdirSync(shots, { recursive: true });
+  const browser = process.env.BGI_BROWSER || 'chromium';
 
-      // Said: paused, what the arrows and the slider do, how to go on.
-      const said = await program.status();
-      for (const words of [/^Paused/, /arrows/, /slider/, /Go on/]) assert.match(said, words, `${name}: #status`);
-      // From the end, where the pause leaves the slider, the right arrow
-      // starts the pass over.
-      const calls = Number(await page.$eval('#step', (e) => e.max));
-      assert.equal(Number(await page.$eval('#step', (e) => e.value)), calls);
-      await page.focus('#canvas');
-      await page.keyboard.press('ArrowRight');
-      assert.equal(Number(await page.$eval('#step', (e) => e.value)), 1, `${name}: the first call`);
-      // Going on says what the mouse does again.
-      await page.click('#pause');
-      assert.doesNotMatch(await program.status(), /Paused/);
-      assert.deepEqual(program.errors, []);
-      await page.close();
+  // Each element's box, and whether it lies inside the viewport.
+  async function boxes(page, selectors) {
+    return page.evaluate((selectors) => Object.fromEntries(selectors.map((s) => {
+      const e = document.querySelector(s);
+      const box = e ? e.getBoundingClientRect().toJSON() : null;
+      const inside = !!box && box.height > 0 && box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight &&
+        box.right <= innerWidth;
+      return [s, { box, inside }];
+    })), selectors);
+  }
+  const outside = (found) => Object.entries(found).filter(([, b]) => !b.inside).map(([s, b]) => `${s} ${JSON.stringify(b.box)}`);
+  const litLine = '#code [role=tabpanel]:not([hidden]) .at';
+
+  // Paused with a pixel picked: surface_view with fill at a quad of its
+  // second fill pass, bspline_edit with six points at its curve, and
+  // bezier_surface at its start.
+  const sessions = {
+    surface_view: ['down 57 15\nup 57 15\npass 2\n', 1900, [551, 200]],
+    bspline_edit: [[[100, 400], [200, 150], [300, 450], [400, 200], [500, 420], [650, 250]]
+      .map(([x, y]) => `down ${x} ${y}\nup ${x} ${y}\npass\n`).join(''), 300, [300, 330]],
+    bezier_surface: ['pass 2\n', 40, [400, 300]],
+  };
+
+  test('paused at 1024 x 768 and 1366 x 768: the canvas, the slider, the call, the pixel, the overdraw scale and ' +
+    'the lit line of code on one screen', async () => {
+    for (const [width, height] of [[1024, 768], [1366, 768]]) {
+      for (const [name, [script, k, [x, y]]] of Object.entries(sessions)) {
+        const label = `${name} at ${width} x ${height}`;
+        const program = await open(name, { width, height });
+        const { page } = program;
+        await program.perform(performable(script));
+        await program.passes(2);
+        await page.click('#pause');
+        await page.waitForFunction(() => !document.getElementById('stepping').hidden);
+        const at = await program.at(x, y);
+        await page.mouse.click(at.x, at.y);
+        await page.$eval('#step', (slider, k) => {
+          slider.value = String(k);
+          slider.dispatchEvent(new Event('input', { bubbles: true }));
+        }, k);
+        await page.waitForFunction(() => document.querySelectorAll('#pixel li').length > 0);
+        await program.settled();
+        let found = await boxes(page, ['#canvas', '#step', '#call', '#pixel', '#pixel .history', litLine]);
+        assert.deepEqual(outside(found), [], `${label}: on the first screen`);
+        const canvas = found['#canvas'].box;
+        assert.ok(canvas.width >= 480 && Math.abs(canvas.width * 3 - canvas.height * 4) < 4, `${label}: ${canvas.width} wide`);
+        assert.equal(await page.evaluate(() => scrollY), 0);
+        await page.screenshot({ path: path.join(shots, `paused-${name}-${width}x${height}-${browser}.png`) });
+        // The overdraw's scale in its place, with the rest.
+        await page.click('#overdraw');
+        await program.settled();
+        found = await boxes(page, ['#canvas', '#step', '#call', '#overdraw-scale', litLine]);
+        assert.deepEqual(outside(found), [], `${label}, with the overdraw: on the first screen`);
+        await page.screenshot({ path: path.join(shots, `paused-${name}-${width}x${height}-overdraw-${browser}.png`) });
+
+        // Said: paused, what the arrows and the slider do, how to go on.
+        const said = await program.status();
+        for (const words of [/^Paused/, /arrows/, /slider/, /Go on/]) assert.match(said, words, `${label}: #status`);
+        // From the end the right arrow starts the pass over.
+        await page.focus('#canvas');
+        await page.keyboard.press('End');
+        await page.keyboard.press('ArrowRight');
+        assert.equal(Number(await page.$eval('#step', (e) => e.value)), 1, `${label}: the first call`);
+        // Going on says what the mouse does again, in the page's own layout.
+        await page.click('#pause');
+        assert.doesNotMatch(await program.status(), /Paused/);
+        assert.equal(await page.$eval('main', (m) => m.className), '', `${label}: the running page's layout`);
+        assert.deepEqual(program.errors, []);
+        await page.close();
+      }
     }
   });
 
@@ -532,7 +614,7 @@ if (group === 'paused') {
       const { page } = program;
       await page.waitForFunction(() => bgiRun.paused && !document.getElementById('stepping').hidden);
       assert.equal(await page.$eval('#note', (e) => e.textContent), note);
-      for (const selector of ['#note', '#canvas', '#step', '#call']) {
+      for (const selector of ['#note', '#canvas', '#step', '#call', litLine]) {
         const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
         assert.ok(box.top >= 0 && box.bottom <= viewport.height && box.right <= viewport.width,
           `${viewport.width}: ${selector} on the first screen (${JSON.stringify(box)})`);
@@ -542,15 +624,64 @@ if (group === 'paused') {
     }
   });
 
-  test('on a phone (390 x 844) the page, paused or not, scrolls no way but down', async () => {
-    for (const name of ['surface_view', 'bezier_edit']) {
-      const program = await open(name, { width: 390, height: 844 });
+  test('on a phone (390 x 844): nothing wider than the screen; paused, the canvas, the slider and the call on it, ' +
+    'a touch said, the part on the slider in view, a name\'s meaning by a touch, FILE:LINE whole', async () => {
+    for (const name of ['surface_view', 'bspline_edit']) {
+      const program = await open(name, { width: 390, height: 844, hasTouch: true, isMobile: true });
       const { page } = program;
       const wide = () => page.evaluate(() => document.documentElement.scrollWidth);
       assert.ok(await wide() <= 390, `${name}: ${await wide()} px wide`);
+      // A name of the code says its meaning to a touch (there is no hover).
+      const term = await page.$('#code [role=tabpanel]:not([hidden]) .term');
+      const meaning = await term.evaluate((t) => t.title);
+      await term.evaluate((t) => t.scrollIntoView({ block: 'center' }));
+      if (browser === 'chromium') await term.tap();
+      else await term.click();
+      await page.waitForFunction(() => !document.querySelector('#code .meaning')?.hidden);
+      assert.equal(await page.$eval('#code .meaning', (m) => m.textContent), meaning);
+      const shown = await boxes(page, ['#code .meaning']);
+      assert.deepEqual(outside(shown), [], `${name}: the meaning on the screen`);
+      await page.evaluate(() => scrollTo(0, 0));
+
+      await program.perform(performable(sessions[name][0]));
+      await program.passes(2);
       await page.click('#pause');
-      await page.waitForFunction(() => bgiRun.paused);
+      await page.waitForFunction(() => !document.getElementById('stepping').hidden);
       assert.ok(await wide() <= 390, `${name}, paused: ${await wide()} px wide`);
+      const found = await boxes(page, ['#canvas', '#step', '#call']);
+      assert.deepEqual(outside(found), [], `${name}: paused, on the first screen`);
+      // What a touch does, where the pointer is a finger; not the keys.
+      const said = await program.status();
+      if (await page.evaluate(() => matchMedia('(pointer: coarse)').matches)) {
+        assert.match(said, /touch on the canvas picks a pixel/, name);
+        assert.doesNotMatch(said, /arrows|Page Up/, name);
+      } else {
+        console.log(`# ${browser} reports no coarse pointer: the keys' words`);
+      }
+      // The last part on the slider: its button in the strip's view.
+      await page.$eval('#step', (slider) => {
+        slider.value = slider.max;
+        slider.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+      const part = await page.$eval('#parts [aria-current]', (b) => {
+        const strip = b.parentElement.getBoundingClientRect(), box = b.getBoundingClientRect();
+        return { inView: box.top >= strip.top - 0.5 && box.bottom <= strip.bottom + 0.5, text: b.textContent };
+      });
+      assert.ok(part.inView, `${name}: ${part.text} in the strip's view`);
+      // A pixel's history: each FILE:LINE cut, if at all, only after a slash.
+      const at = await program.at(...sessions[name][2]);
+      if (browser === 'chromium') await page.touchscreen.tap(at.x, at.y);
+      else await page.mouse.click(at.x, at.y);
+      await page.waitForFunction(() => document.querySelectorAll('#pixel li').length > 0);
+      const names = await page.$$eval('#pixel .site', (links) => links.map((a) => {
+        const range = document.createRange();
+        range.selectNodeContents(a.lastChild);
+        return { text: a.lastChild.textContent, rects: range.getClientRects().length };
+      }));
+      assert.ok(names.length > 0 && names.every((n) => n.rects === 1), JSON.stringify(names));
+      assert.ok(await wide() <= 390, `${name}, a pixel picked: ${await wide()} px wide`);
+      await page.screenshot({ path: path.join(shots, `paused-${name}-390x844-${browser}.png`) });
+      assert.deepEqual(program.errors, []);
       await page.close();
     }
   });

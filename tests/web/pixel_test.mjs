@@ -216,11 +216,16 @@ if (group === 'views') {
     await program.settled();
     const scale = await page.$$eval('#overdraw-scale .heat', (hs) => hs.map((h) => h.textContent));
     assert.deepEqual(scale, ['0', '1', '2', '3', '4', '5', '6', '7', '8+']);
+    assert.match(await page.$eval('#overdraw-scale', (e) => e.textContent),
+      new RegExp(`writes by calls 1 to ${firstFill} \\(the clear, call 1, is each pixel's first\\)`));
     assert.equal((await program.picture()).rgb.equals(step.rgb), false, 'the heat picture');
-    // The slider moves under it; unset, the step's picture again.
+    // The slider moves under it; unset, the step's picture again, and the
+    // scale gone.
     await stepTo(page, n);
     await page.click('#overdraw');
     const shown = await program.picture();
+    assert.deepEqual(await page.$eval('#overdraw-scale', (e) => [e.hidden, getComputedStyle(e).display,
+      e.getBoundingClientRect().height]), [true, 'none', 0], 'the scale off the page');
     await stepTo(page, firstFill);
     assert.ok((await program.picture()).rgb.equals(step.rgb));
     await stepTo(page, n);
@@ -229,64 +234,170 @@ if (group === 'views') {
     await page.close();
   });
 
-  test('#calls: every drawing call, the one on #step marked and in view; the filter narrows it; pressing steps', async () => {
+  test("the heat follows the slider: at k, each pixel in the colour of its writes by calls 1..k", async () => {
     const program = await pausedPage('fillOn');
     const { page } = program;
+    // The pixel of seven writes (the clear, two quads of each fill pass, two
+    // edges), and one only the clear wrote.
+    const writes = JSON.parse(await page.evaluate(() => bgiRun.ask('pixel', 551, 200))).writes.map((w) => w.call);
+    assert.equal(writes.length, 7);
+    await page.click('#overdraw');
+    await program.settled();
+    const heatAt = (x, y) => page.evaluate(async (x, y) => {
+      const [r, g, b] = new Uint8Array((await bgiScreen.read()).rgba, (y * 800 + x) * 4, 3);
+      return (r << 16) | (g << 8) | b;
+    }, x, y);
+    const heatOf = (count) => page.evaluate((count) => bgiRun.ask('heatRgb', count), count);
     const n = Number(await page.$eval('#step', (s) => s.max));
-    await page.click('.all-calls summary');
-    // The list is made as it opens (the details' toggle comes a task later).
-    await page.waitForFunction(() => document.querySelectorAll('#calls li').length > 0);
-    assert.equal(await page.$$eval('#calls li', (ls) => ls.length), n);
-    await stepTo(page, 1900);
-    const current = await page.$eval('#calls li[aria-current]', (li) => {
-      const list = li.parentElement;
-      return { call: Number(li.dataset.call), inView: li.offsetTop >= list.scrollTop &&
-        li.offsetTop + li.offsetHeight <= list.scrollTop + list.clientHeight, text: li.textContent };
-    });
-    assert.deepEqual([current.call, current.inView], [1900, true]);
-    assert.match(current.text, /^1900 fillpoly\(4, \{.*\}\) surface\/surface_render\.cpp:\d+ fill_pass$/);
-    await page.type('#calls-filter', 'EDGE');
-    const shown = await page.$$eval('#calls li:not([hidden])', (ls) => ls.map((l) => l.textContent));
-    assert.ok(shown.length > 0 && shown.length < n);
-    assert.ok(shown.every((t) => / edge \(dogru\)$/.test(t)), shown[0]);
-    await page.click('#calls li:not([hidden]) .words');
-    const k = Number(await page.$eval('#step', (s) => s.value));
-    assert.match(await page.$eval('#call', (e) => e.textContent), /in edge, through dogru/);
-    assert.equal(await page.$eval('#calls li[aria-current]', (li) => Number(li.dataset.call)), k);
-    // A file's link in the list opens the code panel there.
-    await page.click('#calls li[aria-current] a');
-    const lit = await page.$eval('#code [role=tabpanel]:not([hidden])', (f) => `${f.dataset.path}:${f.querySelector('.at').dataset.line}`);
-    assert.equal(lit, await page.$eval('#calls li[aria-current] a', (a) => a.textContent));
+    for (const k of [0, 1, ...writes.slice(1).flatMap((call) => [call - 1, call]), n]) {
+      await stepTo(page, k);
+      const count = writes.filter((call) => call <= k).length;
+      assert.equal(await heatAt(551, 200), await heatOf(count), `at ${k}: ${count} writes`);
+      assert.equal(await heatAt(5, 590), await heatOf(k === 0 ? 0 : 1), `at ${k}: the clear's alone`);
+    }
+    await stepTo(page, 0);
+    assert.match(await page.$eval('#overdraw-scale', (e) => e.textContent), /none before the first call/);
     assert.deepEqual(program.errors, []);
     await page.close();
   });
 
-  test('at the canvas: Shift and the arrows move the picked pixel, Enter picks, the arrows still step; a touch picks',
+  test('#calls: a button a call, one tab stop, the arrows inside; the filter matches words, arguments and numbers',
     async () => {
-      const program = await pausedPage('atRest', { hasTouch: true });
+      const program = await pausedPage('fillOn');
       const { page } = program;
-      await page.focus('#canvas');
-      await page.keyboard.press('Enter');
-      let shown = await shownPixel(page);
-      assert.deepEqual([shown.x, shown.y], [400, 300]);
-      await page.keyboard.down('Shift');
-      for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown', 'ArrowDown']) await page.keyboard.press(key);
-      await page.keyboard.up('Shift');
-      shown = await shownPixel(page);
-      assert.deepEqual([shown.x, shown.y], [401, 301]);
       const n = Number(await page.$eval('#step', (s) => s.max));
-      await page.keyboard.press('ArrowLeft');
-      assert.equal(Number(await page.$eval('#step', (s) => s.value)), n - 1);
-      await page.keyboard.press('PageUp');
-      assert.ok(Number(await page.$eval('#step', (s) => s.value)) < n - 1);
-      const touch = await program.at(450, 300);
-      await page.touchscreen.tap(Math.ceil(touch.x - 0.5), Math.ceil(touch.y - 0.5));
-      shown = await shownPixel(page);
-      assert.deepEqual([shown.x, shown.y, shown.writes.length], [450, 300, 4]);
-      assert.ok(await page.evaluate(() => !bgiRun.ended && bgiRun.pending === 0), 'nothing reached the program');
+      await page.click('.all-calls summary');
+      // The list is made as it opens (the details' toggle comes a task later).
+      await page.waitForFunction(() => document.querySelectorAll('#calls li').length > 0);
+      // An entry a call; those in the list's view hold their button.
+      assert.equal(await page.$$eval('#calls li[data-call]', (ls) => ls.length), n);
+      const buttons = await page.$$eval('#calls li > button', (bs) => bs.length);
+      assert.ok(buttons > 3 && buttons < 60, `${buttons} buttons`);
+      assert.equal(await page.$eval('#calls-count', (c) => c.value), `${n} calls`);
+      await stepTo(page, 1900);
+      const current = await page.$eval('#calls li[aria-current]', (li) => {
+        const row = li.getBoundingClientRect(), view = li.closest('.calls-box').getBoundingClientRect();
+        return { call: Number(li.dataset.call), inView: row.top >= view.top && row.bottom <= view.bottom,
+          text: li.textContent };
+      });
+      assert.deepEqual([current.call, current.inView], [1900, true]);
+      assert.match(current.text, /^1900 fillpoly\(4, \{.*\}\) surface\/surface_render\.cpp:\d+ fill_pass$/);
+      // One tab stop: the call on the slider; the arrows move the focus
+      // among the entries, Enter steps there, and lights its line.
+      assert.deepEqual(await page.$$eval('#calls button[tabindex="0"]', (bs) => bs.map((b) => b.parentElement.dataset.call)),
+        ['1900']);
+      await page.focus('#calls-filter');
+      await page.keyboard.press('Tab');
+      const focused = () => page.evaluate(() => Number(document.activeElement.closest('li[data-call]')?.dataset.call));
+      assert.equal(await focused(), 1900, 'Tab from the filter reaches the call on the slider');
+      for (const [key, want] of [['ArrowDown', 1901], ['ArrowDown', 1902], ['ArrowUp', 1901], ['End', n], ['Home', 1]]) {
+        await page.keyboard.press(key);
+        assert.equal(await focused(), want, key);
+      }
+      await page.keyboard.press('PageDown');
+      const paged = await focused();
+      assert.ok(paged > 2, `Page Down: ${paged}`);
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Enter');
+      await program.settled();
+      assert.equal(Number(await page.$eval('#step', (s) => s.value)), paged + 1, 'Enter steps');
+      const entry = await page.$eval(`#calls li[data-call="${paged + 1}"] .where`, (w) => w.textContent.split(' ')[0]);
+      const lit = await page.$eval('#code [role=tabpanel]:not([hidden])', (f) => `${f.dataset.path}:${f.querySelector('.at').dataset.line}`);
+      assert.equal(lit, entry, 'its line lit');
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.closest('#calls')), null, 'one Tab leaves the list');
+
+      // The filter: by name (any case), by arguments, by number; and none.
+      // The calls it shows as words, from the pass the page holds.
+      const listed = () => page.evaluate(() => [...document.querySelectorAll('#calls li[data-call]')].map((li) => {
+        const c = bgiStep.pass.calls[li.dataset.call - 1];
+        return `${li.dataset.call} ${c.name}(${c.args.join(', ')}) ${c.function}${c.helper ? ` (${c.helper})` : ''}`;
+      }));
+      // As a reader types: what was there selected and deleted, then the words.
+      const filterBy = async (words) => {
+        await page.focus('#calls-filter');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('a');
+        await page.keyboard.up('Control');
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type(words);
+        return { shown: await listed(), said: await page.$eval('#calls-count', (c) => c.value) };
+      };
+      let { shown, said } = await filterBy('EDGE');
+      assert.ok(shown.length > 0 && shown.length < n);
+      assert.ok(shown.every((t) => / edge \(dogru\)$/.test(t)), shown[0]);
+      assert.equal(said, `${shown.length} of ${n} calls match`);
+      // The magenta box's outline, by the start of its arguments.
+      ({ shown, said } = await filterBy('rectangle(52'));
+      assert.deepEqual(shown.map((t) => t.replace(/^\d+ /, '')), ['rectangle(52, 10, 62, 20) SecmeMenusu']);
+      assert.equal(said, `1 of ${n} calls matches`);
+      // What is shown is what the entries in view say.
+      assert.match(await page.$eval('#calls li[data-call]', (li) => li.textContent),
+        /^\d+ rectangle\(52, 10, 62, 20\) common\/surface_controls\.cpp:\d+ SecmeMenusu$/);
+      ({ shown } = await filterBy('1900 '));
+      assert.deepEqual(shown.map((t) => t.split(' ')[0]), ['1900']);
+      ({ shown, said } = await filterBy('no such call'));
+      assert.deepEqual([shown.length, said], [0, 'no call matches']);
+      // Emptied, every call again, the tab stop on one shown.
+      ({ shown, said } = await filterBy(''));
+      assert.deepEqual([shown.length, said], [n, `${n} calls`]);
+      assert.equal(await page.$$eval('#calls li[data-call] button[tabindex="0"]', (bs) => bs.length), 1);
       assert.deepEqual(program.errors, []);
       await page.close();
     });
+
+  test('at the canvas: Shift and the arrows move the picked pixel, with Ctrl by ten, Enter picks, the arrows still ' +
+    'step; Page Down a part, on the slider too; Space scrolls nothing; a touch picks', async () => {
+    const program = await pausedPage('atRest', { hasTouch: true });
+    const { page } = program;
+    await page.focus('#canvas');
+    await page.keyboard.press('Enter');
+    let shown = await shownPixel(page);
+    assert.deepEqual([shown.x, shown.y], [400, 300]);
+    await page.keyboard.down('Shift');
+    for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown', 'ArrowDown']) await page.keyboard.press(key);
+    await page.keyboard.down('Control');
+    for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp']) await page.keyboard.press(key);
+    await page.keyboard.up('Control');
+    await page.keyboard.up('Shift');
+    shown = await shownPixel(page);
+    assert.deepEqual([shown.x, shown.y], [421, 291]);
+    const value = () => page.$eval('#step', (s) => Number(s.value));
+    const n = Number(await page.$eval('#step', (s) => s.max));
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await value(), n - 1);
+    // Page Up and Down step a part, at the canvas and on the slider alike:
+    // the clear, then the three fills (single calls of one function).
+    const parts = await page.evaluate(() => bgiStep.pass.parts.map((p) => p.from + 1));
+    assert.deepEqual(parts, [1, 2]);
+    await page.keyboard.press('Home');
+    await page.keyboard.press('PageDown');
+    await page.keyboard.press('PageDown');
+    assert.equal(await value(), 2, 'Page Down at the canvas: the fills');
+    await page.focus('#step');
+    const slid = [];
+    for (const key of ['PageDown', 'PageUp', 'PageUp']) {
+      await page.keyboard.press(key);
+      slid.push(await value());
+    }
+    assert.deepEqual(slid, [n, 1, 0], 'Page Down and Up on the slider: the end, the clear, before it');
+    // Space at the paused canvas leaves the page where it is.
+    await page.setViewport({ ...viewport, height: 500, hasTouch: true });
+    await page.focus('#canvas');
+    const scrolled = await page.evaluate(() => [scrollY, document.documentElement.scrollHeight > innerHeight]);
+    await page.keyboard.press(' ');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.deepEqual(await page.evaluate(() => [scrollY, document.documentElement.scrollHeight > innerHeight]), scrolled);
+    assert.ok(scrolled[1], 'the page could scroll');
+    await page.setViewport({ ...viewport, hasTouch: true });
+    const touch = await program.at(450, 300);
+    await page.touchscreen.tap(Math.ceil(touch.x - 0.5), Math.ceil(touch.y - 0.5));
+    shown = await shownPixel(page);
+    assert.deepEqual([shown.x, shown.y, shown.writes.length], [450, 300, 4]);
+    assert.ok(await page.evaluate(() => !bgiRun.ended && bgiRun.pending === 0), 'nothing reached the program');
+    assert.deepEqual(program.errors, []);
+    await page.close();
+  });
 }
 
 if (group === 'views') {

@@ -353,7 +353,6 @@ if (group === 'view') {
   };
   // What the page shows of the view.
   const viewShown = (page) => page.evaluate(() => {
-    const calls = [...document.querySelectorAll('#calls li')];
     const box = (id) => document.getElementById(id).getBoundingClientRect();
     return {
       k: Number(document.getElementById('step').value),
@@ -363,8 +362,9 @@ if (group === 'view') {
       overdraw: document.getElementById('overdraw').checked,
       scale: !document.getElementById('overdraw-scale').hidden,
       filter: document.getElementById('calls-filter').value,
-      listed: calls.filter((li) => !li.hidden).length,
-      all: calls.length,
+      // The calls the list holds (a row each) against the pass's.
+      listed: document.querySelectorAll('#calls li[data-call]').length,
+      all: bgiStep.pass.calls.length,
       note: document.getElementById('note').hidden ? null : document.getElementById('note').textContent,
       noteMarkup: document.getElementById('note').children.length,
       noteAbove: box('note').bottom <= box('canvas').top,

@@ -6,7 +6,8 @@
 //                                 is the page after the pass's first k
 //                                 calls; go on
 //   node step_test.mjs lines      the lines lit and the parts of surface_view
-//                                 with fill and of bezier_edit; Play
+//                                 with fill, of bspline_edit's segments and
+//                                 of bezier_edit; Play
 //
 // Each group starts its own browser; ctest runs them side by side.
 import assert from 'node:assert/strict';
@@ -155,6 +156,34 @@ if (group === 'lines') {
       await program.page.keyboard.press('End');
       assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), calls.length);
       assert.ok(await program.page.evaluate(() => !bgiRun.ended));
+    });
+
+  test("bspline_edit: each of the B-spline's segments a part, numbered, from the setcolor that starts it natively",
+    async () => {
+      // Six points: three segments, light red, yellow, light red.
+      const points = [[100, 400], [200, 150], [300, 450], [400, 200], [500, 420], [650, 250]];
+      const script = performable(points.map(([x, y]) => press(x, y)).join(''));
+      const program = await ProgramPage.open(site, 'bspline_edit', { viewport: { width: 1400, height: 900 } });
+      await program.perform(script, () => {}, { quick: false });
+      await program.passes(2);
+      await pause(program);
+      const parts = await program.page.$$eval('#parts button', (bs) => bs.map((b) => [b.textContent, b.title]));
+      const segments = parts.filter(([words]) => words.startsWith('SplineCiz'));
+      assert.deepEqual(segments.map(([words]) => words),
+        ['SplineCiz segment 1 ×100', 'SplineCiz segment 2 ×100', 'SplineCiz segment 3 ×100']);
+      assert.deepEqual(segments.map(([, title]) => /in (\w+)/.exec(title)[1]), ['LIGHTRED', 'YELLOW', 'LIGHTRED']);
+      // Natively, each segment starts at the first drawing call after a
+      // setcolor of the spline's: its k is the part's first call.
+      const pass = lastPass('bspline_edit', `${script}pass 2\n`);
+      const starts = pass.pass.flatMap((l, i) => (/^setcolor (12|14)$/.test(l) ? [pass.drawings.findIndex((d) => d > i) + 1] : []));
+      const firsts = segments.map(([, title]) => Number(/calls (\d+) to/.exec(title)[1]));
+      assert.deepEqual(firsts, starts);
+      // A segment's button steps to its first call, and the strip keeps the
+      // part on the slider in view.
+      await program.page.click('#parts button:last-child');
+      assert.equal(Number(await program.page.$eval('#step', (s) => s.value)), firsts[2]);
+      assert.match(await program.page.$eval('#call', (e) => e.textContent), /line colour LIGHTRED .* in SplineCiz/);
+      assert.deepEqual(program.errors, []);
     });
 
   test("bezier_edit: the curve's steps light the dogru call of its function, a part of its 1000 lines; Play",

@@ -25,6 +25,7 @@ export const events = Object.freeze({
   mark: 'mark',                     // {rgba}: the mark's layer
   shown: 'shown',                   // {put, pass, show, pictures}: a page shown
   settled: 'settled',               // the picture has settled after a press
+  delivered: 'delivered',           // {code, x, y}: a message the program got
   output: 'output',                 // {text, stream}
   scriptRefused: 'script-refused',  // {why}
   scriptPlayed: 'script-played',
@@ -108,6 +109,7 @@ export class ProgramRun extends EventTarget {
   delivered(code, x, y) {
     if (this.record.isPress(code)) this.pressed = true;
     this.record.message(code, x, y);
+    this.emit(events.delivered, { code, x, y });
   }
 
   pause() { this.paused = true; }

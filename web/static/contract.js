@@ -35,7 +35,7 @@ export const questions = Object.freeze({
   pass: 'bgi_pass_json',          // () -> the calls as JSON text
   show: 'bgi_pass_show',          // (k) -> nothing; a `picture` follows
   pixel: 'bgi_pass_pixel',        // (x, y) -> the history as JSON text
-  overdraw: 'bgi_pass_overdraw',  // () -> the most writes; a `picture` follows
+  overdraw: 'bgi_pass_overdraw',  // (k) -> the most writes by calls 1..k; a `picture` follows
   mark: 'bgi_pass_mark',          // (k) -> pixels written; a `mark` follows
   heatRgb: 'bgi_heat_rgb',        // (n) -> 0xRRGGBB
   heatSteps: 'bgi_heat_steps',    // () -> count of the heat's colours

@@ -10,7 +10,8 @@
 //   stepping.js   Pause and the walk through the paused pass, and its views:
 //                 pixel.js, mark.js, overdraw.js, calls.js
 //   session.js    the session as a script: save, open, link
-//   address.js    what the address asks for; code.js the code panel
+//   address.js    what the address asks for; code.js the code panel,
+//                 names.js a name's meaning in it on a press or a touch
 //   edit_run.js   editing the code and running the edit: editor.js the
 //                 editor, edit_state.js the edits, builder.js the build
 //                 worker, build_view.js #build
@@ -37,6 +38,7 @@ import * as stepping from './stepping.js';
 import { pick } from './pixel.js';
 import './overdraw.js';
 import './calls.js';
+import './names.js';
 import * as session from './session.js';
 import { applyLinked, edits, loadKept } from './edit_state.js';
 import { readRecord, unpackEdits } from './edits.js';

@@ -1,10 +1,17 @@
 // parts.js - a paused pass's drawing calls as its parts: each a run of
 // calls from one line of code, so that the strip stays a strip. No DOM.
 
-// The parts of `calls` ({file, line, function, ...} each), as {from, to,
-// call, single}: calls from .. to - 1, `call` the first. A run of single
-// calls of one function (lines taking turns, as a curve and its mirror
-// image do, or the two axes) is one part.
+// The parts of `calls` ({file, line, function, colour, fill, ...} each), as
+// {from, to, call, single, segment}: calls from .. to - 1, `call` the first.
+// A part is a run of calls from one line of code, with two readings of the
+// program's loops:
+// - a run cut where the colour it draws in changes, into pieces of more
+//   than one call each, is a part a piece, numbered from 1 as `segment`: a
+//   curve drawn segment by segment, each in its colour (bspline_edit's
+//   B-spline, a hundred lines a segment in light red or yellow), and not a
+//   fill whose quads each have their shade;
+// - single calls of one function (lines taking turns, as a curve and its
+//   mirror image do, or the two axes) are one part.
 export function partsOf(calls) {
   const runs = [];
   for (let i = 0; i < calls.length; ++i) {
@@ -13,13 +20,29 @@ export function partsOf(calls) {
     else runs.push({ from: i, to: i + 1, call: c });
   }
   const parts = [];
-  for (const r of runs) {
+  for (const r of runs.flatMap((run) => segmentsOf(calls, run))) {
     const last = parts.at(-1);
     if (last && last.single && r.to - r.from === 1 && last.call.function === r.call.function && last.call.file === r.call.file)
       last.to = r.to;
     else parts.push({ ...r, single: r.to - r.from === 1 });
   }
   return parts;
+}
+
+// What a call draws with: its line colour, and its fill.
+const inks = (c) => `${c.colour} ${c.fill}`;
+
+// A run of calls from one line as its segments of one colour each, when
+// it has two or more and each is more than one call; else the run whole.
+function segmentsOf(calls, run) {
+  const pieces = [];
+  for (let i = run.from; i < run.to; ++i) {
+    const last = pieces.at(-1);
+    if (last && inks(calls[i]) === inks(last.call)) last.to = i + 1;
+    else pieces.push({ from: i, to: i + 1, call: calls[i] });
+  }
+  if (pieces.length < 2 || pieces.some((p) => p.to - p.from < 2)) return [run];
+  return pieces.map((p, i) => ({ ...p, segment: i + 1 }));
 }
 
 // Index of the part holding call k (from 1), or -1 for k = 0.

@@ -7,7 +7,7 @@ import { colourNames } from './rules.js';
 import { goTo } from './code.js';
 import { callWords, rgbWords } from './words.js';
 import { canvas, canvasPixel } from './screen.js';
-import { registerPauseView, step, stepBy } from './stepping.js';
+import { registerPauseView, step, stepBy, touchScreen } from './stepping.js';
 import { drawMarks } from './mark.js';
 
 const pixelBox = document.getElementById('pixel');
@@ -39,12 +39,16 @@ function swatch(hex) {
   return both;
 }
 
-// A FILE:LINE link that opens the code panel there.
-export function codeLink(c) {
+// A FILE:LINE link that opens the code panel there. Cut only after a
+// folder's slash, never inside a name (site.css).
+function codeLink(c) {
   const link = document.createElement('a');
   link.href = `#${c.file}:${c.line}`;
   link.className = 'site';
-  link.textContent = `${c.file}:${c.line}`;
+  const folders = c.file.split('/');
+  const name = folders.pop();
+  for (const folder of folders) link.append(`${folder}/`, document.createElement('wbr'));
+  link.append(`${name}:${c.line}`);
   link.dataset.file = c.file;
   link.dataset.line = String(c.line);
   return link;
@@ -100,9 +104,9 @@ export function pick(x, y) {
   return at.x !== x || at.y !== y;
 }
 
-// A press on an entry of #pixel or #calls steps to its call; on its
-// FILE:LINE, the code panel opens there.
-export function stepToEntry(e) {
+// A press on an entry steps to its call; on its FILE:LINE, the code panel
+// opens there.
+function stepToEntry(e) {
   const link = e.target.closest('a[data-file]');
   if (link) {
     e.preventDefault();
@@ -125,26 +129,36 @@ canvas.addEventListener('pointerdown', (e) => {
 });
 
 registerPauseView({
-  // With none picked, a first question is asked while the browser idles:
-  // it makes the layer's buffers for them (a few times a question's cost),
-  // so the reader's first press shows its history within the frame.
   pause() {
     const { run } = step;
-    if (step.picked) showPixel();
-    else (window.requestIdleCallback || setTimeout)(() => {
+    if (step.picked) {
+      showPixel();
+      return;
+    }
+    // With none picked, what picks one (a touch screen has no arrows), and
+    // a first question asked while the browser idles: it makes the layer's
+    // buffers for them (a few times a question's cost), so the reader's
+    // first press shows its history within the frame.
+    head.textContent = touchScreen()
+      ? 'Touch the canvas to pick a pixel: every call that wrote it, with its colour before and after.'
+      : 'Press the canvas to pick a pixel (at the canvas Shift and the arrows move it, with Ctrl by ten; Enter ' +
+        'picks): every call that wrote it, with its colour before and after.';
+    (window.requestIdleCallback || setTimeout)(() => {
       if (step.pass && run.paused) run.ask('pixel', 0, 0);
     });
   },
   step(k) { markCurrent(history, k); },
-  // Shift and an arrow move the picked pixel by one (and pick it); Enter
-  // picks it where it is.
+  // Shift and an arrow move the picked pixel by one (and pick it), with
+  // Ctrl too by ten; Enter picks it where it is.
   key(e) {
     const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
-    const move = e.shiftKey ? moves[e.key] : undefined;
-    if (!move && e.key !== 'Enter') return false;
+    const move = e.shiftKey && !e.altKey && !e.metaKey ? moves[e.key] : undefined;
+    const enter = e.key === 'Enter' && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey;
+    if (!move && !enter) return false;
     e.preventDefault();
     const from = step.picked ?? keyStart;
-    if (move) pick(from.x + move[0], from.y + move[1]);
+    const by = e.ctrlKey ? 10 : 1;
+    if (move) pick(from.x + by * move[0], from.y + by * move[1]);
     else pick(from.x, from.y);
     return true;
   },

@@ -10,7 +10,7 @@
 // pass's first k drawing calls, which the layer draws again.
 import { goTo } from './code.js';
 import { partOf, partsOf, playStep, stepKeyTarget } from './parts.js';
-import { callLine, functionWords } from './words.js';
+import { callLine, colourWords, partWords } from './words.js';
 import { events } from './bridge.js';
 import { emptyView } from './share_link.js';
 import { say, sayRunning } from './status.js';
@@ -75,20 +75,30 @@ export async function pause(run) {
   partsStrip.replaceChildren(...step.pass.parts.map((part, i) => {
     const button = document.createElement('button');
     button.type = 'button';
-    button.textContent = `${functionWords(part.call)} ×${part.to - part.from}`;
-    button.title = `${part.call.file}:${part.call.line}, calls ${part.from + 1} to ${part.to}`;
+    button.textContent = partWords(part);
+    button.title = `${part.call.file}:${part.call.line}, calls ${part.from + 1} to ${part.to}` +
+      (part.segment ? `, in ${colourWords(part.call.colour)}` : '');
     button.dataset.part = String(i);
     return button;
   }));
   slider.max = String(calls.length);
   stepping.hidden = false;
+  // The page's layout while paused (site.css).
+  stepping.parentElement.classList.add('paused');
   each('pause');
   stepTo(calls.length);
-  say('Paused on the last pass. The slider, or the arrows at the canvas, walk it call by call; Page Up and ' +
-    'Page Down a part at a time, Home and End either end; from the end, the right arrow starts it over. A press ' +
-    'on the canvas, or Shift and the arrows, picks a pixel and shows which calls wrote it. Go on runs the ' +
-    'program on.');
+  say(pausedWords(touchScreen()));
 }
+
+// A touch screen (its pointer a finger) has no arrows or Page Up: the page
+// says what a touch does there.
+export const touchScreen = () => matchMedia('(pointer: coarse)').matches;
+
+const pausedWords = (touch) => (touch
+  ? 'Paused on the last pass. The slider walks it call by call, a part\'s button jumps to its first call; a touch ' +
+    'on the canvas picks a pixel and shows which calls wrote it. Go on runs the program on.'
+  : 'Paused on the last pass. The slider, or the arrows at the canvas, walk it call by call (Page Up and Down a ' +
+    'part); a press on the canvas picks a pixel and shows which calls wrote it. Go on runs the program on.');
 
 function leave() {
   stopWalking();
@@ -97,6 +107,7 @@ function leave() {
   pauseButton.textContent = 'Pause';
   pauseButton.setAttribute('aria-pressed', 'false');
   stepping.hidden = true;
+  stepping.parentElement.classList.remove('paused');
 }
 
 export function goOn(run) {
@@ -118,12 +129,8 @@ export function stepTo(k) {
   // The page after the first k drawing calls, on the canvas (or a view
   // that no step changes).
   if (!views.some((v) => v.covers && v.covers())) run.ask('show', k);
+  showPart(partOf(pass.parts, k));
   each('step', k);
-  const current = partOf(pass.parts, k);
-  for (const button of partsStrip.children) {
-    if (Number(button.dataset.part) === current) button.setAttribute('aria-current', 'step');
-    else button.removeAttribute('aria-current');
-  }
   if (k === 0) {
     callText.textContent = 'Before the first call: the page as the pass found it, the picture shown two ' +
       'passes before (the page not shown is drawn on; its clearviewport makes it black).';
@@ -132,6 +139,23 @@ export function stepTo(k) {
   const c = pass.calls[k - 1];
   callText.textContent = callLine(c);
   goTo(c.file, c.line, true);
+}
+
+// The part on the slider marked in the strip, which scrolls (never the
+// page) to show it; the strip is the buttons' offset parent (site.css). Its
+// place is read before the views change the page, so that reading it lays
+// out little.
+function showPart(current) {
+  for (const button of partsStrip.children) {
+    if (Number(button.dataset.part) !== current) {
+      button.removeAttribute('aria-current');
+      continue;
+    }
+    const top = button.offsetTop, height = button.offsetHeight;
+    if (top < partsStrip.scrollTop || top + height > partsStrip.scrollTop + partsStrip.clientHeight)
+      partsStrip.scrollTop = top - ((partsStrip.clientHeight - height) >> 1);
+    button.setAttribute('aria-current', 'step');
+  }
 }
 
 // Steps to k, stopping Play: what a reader's step does.
@@ -149,10 +173,16 @@ function stopWalking() {
 
 // Paused, the keys at the canvas walk the pass (parts.js's stepKeyTarget),
 // after the views' own keys (`key(e)` true when a view took it). No key
-// ends the program.
+// ends the program, and Space, which would scroll the page from under the
+// canvas, does nothing.
 export function pausedKey(e) {
-  if (e.ctrlKey || e.metaKey || e.altKey || !step.pass) return;
+  if (!step.pass) return;
   if (views.some((v) => v.key && v.key(e))) return;
+  if (e.ctrlKey || e.metaKey || e.altKey) return;
+  if (e.key === ' ') {
+    e.preventDefault();
+    return;
+  }
   const to = stepKeyTarget(e.key, step.k, step.pass.parts, step.pass.calls.length);
   // Any other key (Tab among them) is the browser's.
   if (to === null) return;
@@ -169,6 +199,13 @@ export function listen(app) {
   });
   slider.addEventListener('input', () => {
     if (step.pass) stepBy(Number(slider.value));
+  });
+  // Page Up and Down on the slider step a part, as at the canvas; its
+  // arrows, Home and End are the slider's own.
+  slider.addEventListener('keydown', (e) => {
+    if (!step.pass || e.ctrlKey || e.metaKey || e.altKey || (e.key !== 'PageUp' && e.key !== 'PageDown')) return;
+    e.preventDefault();
+    stepBy(stepKeyTarget(e.key, step.k, step.pass.parts, step.pass.calls.length));
   });
   partsStrip.addEventListener('click', (e) => {
     const button = e.target.closest('button[data-part]');

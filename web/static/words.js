@@ -17,6 +17,25 @@ export function callWords(c) {
 // The function a call was made in, and the helper it went through.
 export const functionWords = (c) => c.function + (c.helper ? ` (${c.helper})` : '');
 
+// A part of a pass on its button: its function, its segment, its calls.
+export const partWords = (part) =>
+  `${functionWords(part.call)}${part.segment ? ` segment ${part.segment}` : ''} ×${part.to - part.from}`;
+
+// Where a call is: its file and line, its function.
+export const whereWords = (c) => `${c.file}:${c.line} ${functionWords(c)}`;
+
+// Call k's entry in the list of a pass's calls, as the filter reads it:
+// its number and words, then where it is.
+export const entryWords = (k, c) => `${k} ${callWords(c)} ${whereWords(c)}`;
+
+// How many of a pass's `total` calls the filter shows: `matching` of
+// them while it holds a text (`filtering`), else all.
+export function countWords(matching, total, filtering) {
+  if (!filtering) return total === 1 ? '1 call' : `${total} calls`;
+  if (matching === 0) return 'no call matches';
+  return `${matching} of ${total} ${total === 1 ? 'call' : 'calls'} ${matching === 1 ? 'matches' : 'match'}`;
+}
+
 // Call k of a pass in words: the call, its colours, its place.
 export function callLine(c) {
   const fill = c.fill[0] === 0 ? 'empty' : colourWords(c.fill[1]);
@@ -31,6 +50,16 @@ export const hexOf = (rgb) => `#${rgb.toString(16).padStart(6, '0')}`;
 export function rgbWords(hex, palette) {
   const rgb = parseInt(hex.slice(1), 16);
   return palette.get(rgb) ?? `RGB ${rgb >> 16 & 255}, ${rgb >> 8 & 255}, ${rgb & 255}`;
+}
+
+// What the overdraw's scale says beside its colours at call k of a pass,
+// `most` the most writes on a pixel by then, `cleared` whether the pass's
+// first call is its clear (which writes every pixel).
+export function heatWords(k, most, cleared) {
+  if (k === 0) return 'writes: none before the first call';
+  const upTo = k === 1 ? 'by call 1' : `by calls 1 to ${k}`;
+  const clear = cleared ? " (the clear, call 1, is each pixel's first)" : '';
+  return `writes ${upTo}${clear}; at most ${most} on a pixel`;
 }
 
 // Whether code point cp is shown as it is when quoted: printable ASCII but
