@@ -252,58 +252,66 @@ TEST(KeptPass, NoAllocationOncePassesHaveTheirSize) {
 }
 
 // The pass before the kept one is the latest that made other calls: a pass
-// of the very calls (on the other page, as the programs alternate) leaves
-// it, one with a call, a corner or a colour carried in changed moves it on.
+// of the very drawing calls in the same colours (on the other page, as the
+// programs alternate, or from another colour that it sets before drawing)
+// leaves it; one with a call, a corner or a colour drawn with changed moves
+// it on.
 TEST(KeptPass, ThePassBeforeIsTheLatestThatMadeOtherCalls) {
     bgi::keep_passes(true);
     int tri[] = {10, 10, 200, 40, 60, 300};
-    auto pass = [&](int page, int x, int corner, int colour) {
-        setcolor(colour);
+    // lead: the colour in force before the pass; set: the colour it sets
+    // before its fillpoly, or -1 for none.
+    auto pass = [&](int page, int x, int corner, int lead, int set) {
+        setcolor(lead);
         setactivepage(page);
         clearviewport();
         line(x, 0, x, 99);
         tri[2] = corner;
+        if (set >= 0) setcolor(set);
         fillpoly(3, tri);
         setvisualpage(page);
     };
-    // The x of the kept pass's line and of the pass before's, -1 for none.
+    // The x of a pass's line, -1 for none.
     auto line_x = [](const bgi::KeptPass& p) {
         for (const Call& c : p.calls)
             if (c.kind == Call::Line) return c.a[0];
         return -1;
     };
     struct Case {
-        int page, x, corner, colour;
-        int kept_x, before_x;
+        int page, x, corner, lead, set;
+        int kept_x, before_x;  // before_x -2: whatever came before
+        int before_lead;       // the colour in force before the pass before, -1 unchecked
     };
     const Case cases[] = {
-        {1, 3, 200, WHITE, 3, -2},   // -2: whatever came before
-        {0, 5, 200, WHITE, 5, 3},
-        {1, 5, 200, WHITE, 5, 3},    // the same calls on the other page
-        {0, 7, 200, WHITE, 7, 5},    // a line moved
-        {1, 7, 200, WHITE, 7, 5},    // the same again: the picture has settled
-        {0, 7, 210, WHITE, 7, 7},    // a corner moved
-        {1, 7, 210, RED, 7, 7},      // the colour in force at the start
-        {0, 7, 210, RED, 7, 7},
+        {1, 3, 200, WHITE, -1, 3, -2, -1},
+        {0, 5, 200, WHITE, -1, 5, 3, WHITE},
+        {1, 5, 200, WHITE, -1, 5, 3, WHITE},   // the same calls on the other page
+        {0, 7, 200, WHITE, -1, 7, 5, WHITE},   // a line moved
+        {1, 7, 200, WHITE, -1, 7, 5, WHITE},   // the same again: the picture has settled
+        {0, 7, 210, WHITE, -1, 7, 7, WHITE},   // a corner moved
+        {1, 7, 210, RED, -1, 7, 7, WHITE},     // the colour the line is drawn with
+        {0, 7, 210, RED, RED, 7, 7, WHITE},    // the same colours, one set again
+        {1, 7, 210, GREEN, RED, 7, 7, RED},    // the line's colour again
+        {0, 7, 210, BLUE, GREEN, 7, 7, GREEN}, // both colours
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);
-        pass(c.page, c.x, c.corner, c.colour);
+        pass(c.page, c.x, c.corner, c.lead, c.set);
         EXPECT_EQ(line_x(bgi::kept_pass()), c.kept_x);
         if (c.before_x != -2) {
             EXPECT_EQ(line_x(bgi::pass_before()), c.before_x);
         }
+        if (c.before_lead >= 0) {
+            EXPECT_EQ(bgi::pass_before().start.colour, c.before_lead);
+        }
     }
-    // The pass before drew with white, the kept one with red.
-    EXPECT_EQ(bgi::pass_before().start.colour, WHITE);
-    EXPECT_EQ(bgi::kept_pass().start.colour, RED);
     EXPECT_TRUE(bgi::same_calls(bgi::kept_pass(), bgi::kept_pass()));
     EXPECT_FALSE(bgi::same_calls(bgi::kept_pass(), bgi::pass_before()));
     // Its prefixes are drawn as the kept pass's are: at its end the page it
-    // showed, its line white.
+    // showed, its line green.
     static Page step;
     bgi::draw_prefix(bgi::pass_before(), 99, step);
-    EXPECT_EQ(step.px[50][7], 0xFFFFFFu);
+    EXPECT_EQ(step.px[50][7], bgi::colour_rgb(GREEN));
     EXPECT_EQ(step.px[50][5], 0u);
 }
 

@@ -79,18 +79,21 @@ const KeptPass& kept_pass() { return *kept; }
 
 const KeptPass& pass_before() { return *before_kept; }
 
+// The drawing calls compared in order, each with the colours it draws
+// with: the colour and fill calls are only how those come to be.
 bool same_calls(const KeptPass& a, const KeptPass& b) {
-    const CallState &x = a.start, &y = b.start;
-    if (x.colour != y.colour || x.fill_pattern != y.fill_pattern || x.fill_colour != y.fill_colour) return false;
-    const auto picks = [](const Call& c) { return entry(c.kind).does == Does::PicksPage; };
+    CallState x = a.start, y = b.start;
     std::size_t i = 0, j = 0;
     for (;; ++i, ++j) {
-        while (i < a.calls.size() && picks(a.calls[i])) ++i;
-        while (j < b.calls.size() && picks(b.calls[j])) ++j;
+        for (; i < a.calls.size() && !is_drawing(a.calls[i].kind); ++i) apply(a.calls[i], nullptr, x, nullptr);
+        for (; j < b.calls.size() && !is_drawing(b.calls[j].kind); ++j) apply(b.calls[j], nullptr, y, nullptr);
         if (i == a.calls.size() || j == b.calls.size()) return i == a.calls.size() && j == b.calls.size();
         const Call &c = a.calls[i], &d = b.calls[j];
         const CallEntry& e = entry(c.kind);
         if (c.kind != d.kind || !std::equal(c.a, c.a + e.args, d.a)) return false;
+        if (e.inks != Inks::None && x.colour != y.colour) return false;
+        if (e.inks == Inks::ColourAndFill && (x.fill_pattern != y.fill_pattern || x.fill_colour != y.fill_colour))
+            return false;
         if (!e.corners) continue;
         if (c.corner_count != d.corner_count) return false;
         const int* from = a.corners.data() + c.corners_at;

@@ -17,8 +17,9 @@
 //
 // The pass before the kept one is kept too, so that the page can say what
 // one pass changed: the latest pass shown before it that made other calls.
-// A pass that makes the very calls of the kept pass (the page-picking calls
-// aside, which alternate between the two pages) replaces it and leaves the
+// A pass that makes the very drawing calls of the kept pass, in the same
+// colours (the page-picking calls aside, which alternate between the two
+// pages), replaces it and leaves the
 // pass before as it was: such a pass draws the same page as the kept one on
 // the page it clears, and the browser's program rests after one (the
 // picture settled), so the pass before it would always say nothing. Three
@@ -58,9 +59,9 @@ void keep_call(const Call& c, const int* corners, Site at, const CallState& befo
 const KeptPass& kept_pass();
 // The pass before it (see above); empty until two passes have been kept.
 const KeptPass& pass_before();
-// Whether the calls of a and b are the same, their page-picking calls
-// aside: the same drawing and state calls, with the same corners, from the
-// same colours and fill.
+// Whether a and b make the same drawing calls, in order, with the same
+// arguments and corners and the same colours in force where they draw with
+// them (the page-picking calls aside, and how the colours came to be).
 bool same_calls(const KeptPass& a, const KeptPass& b);
 // N, its count of drawing calls.
 int kept_drawing_count();

@@ -40,10 +40,17 @@ export const questions = Object.freeze({
   heatRgb: 'bgi_heat_rgb',        // (n) -> 0xRRGGBB
   heatSteps: 'bgi_heat_steps',    // () -> count of the heat's colours
   colourRgb: 'bgi_colour_rgb',    // (c) -> 0xRRGGBB
+  // The pass now shown against the pass before it, by the layer's own
+  // alignment (bgi/record/diff.h): the JSON of comparison_json; a
+  // `picture` of the difference follows.
+  comparePass: 'bgi_before_compare',
+  beforePass: 'bgi_before_json',    // () -> the pass before's calls as JSON text
+  beforePixel: 'bgi_before_pixel',  // (x, y) -> a history in the pass before, JSON text
 });
 
 // Which questions answer with a string (the address of UTF-8 text ending in 0).
-export const textAnswers = Object.freeze(new Set([questions.pass, questions.pixel]));
+export const textAnswers = Object.freeze(new Set([questions.pass, questions.pixel, questions.comparePass,
+  questions.beforePass, questions.beforePixel]));
 
 // The worker to the page.
 export const toPage = Object.freeze({

@@ -8,7 +8,8 @@
 //                 legend's presses; legend.js the menu's state; output.js
 //                 #output; status.js #status and the run's buttons
 //   stepping.js   Pause and the walk through the paused pass, and its views:
-//                 pixel.js, mark.js, overdraw.js, calls.js
+//                 pixel.js, mark.js, overdraw.js, compare.js (#compare-pass),
+//                 calls.js
 //   session.js    the session as a script: save, open, link
 //   address.js    what the address asks for; code.js the code panel,
 //                 names.js a name's meaning in it on a press or a touch
@@ -16,7 +17,7 @@
 //                 editor, edit_state.js the edits, builder.js the build
 //                 worker, build_view.js #build
 // and the pure logic beside them: recording.js, parts.js, keys.js,
-// words.js, share_link.js, pictures.js (what the screen puts), edits.js,
+// words.js, comparison.js, share_link.js, pictures.js (what the screen puts), edits.js,
 // diagnostics.js, patch.js, definitions.js, rules.js (the layer's rules,
 // written by the build), contract.js (the messages between the page and
 // its workers: the program's, the screen's and the build's).
@@ -37,6 +38,7 @@ import { quoted } from './words.js';
 import * as stepping from './stepping.js';
 import { pick } from './pixel.js';
 import './overdraw.js';
+import './compare.js';
 import './calls.js';
 import './names.js';
 import * as session from './session.js';

@@ -1,0 +1,213 @@
+// compare_test.mjs - what a pass changed, in a paused page (tests/web/harness.mjs),
+// against the native programs: #compare-pass's count, aligned calls and
+// picture held to bgi-replay --diff of the same sessions' traces, the first
+// without the last gesture (its last pass is the pass before) and the whole.
+//
+//   node compare_test.mjs pass   each case: #compare-count, #diff-calls, the
+//                                canvas's difference and #pixel's two
+//                                histories; a press on an entry steps; the
+//                                list's keys; the link's &compare-pass
+//
+// Each group starts its own browser; ctest runs them side by side.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import test, { after } from 'node:test';
+
+import { ProgramPage, drag, openBrowser, pause, performable, pictureDifference, press, readPng, scriptedRun } from './harness.mjs';
+
+const groups = ['pass'];
+const [group] = process.argv.slice(2);
+if (!groups.includes(group))
+  throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
+const site = await openBrowser();
+after(() => site.close());
+
+const viewport = { width: 1400, height: 900 };
+
+// bgi-replay A --diff B of the native trace of the page's session: B the
+// whole trace, A the trace cut after the pass before its last one (the
+// latest pass that made other calls than the last, its setactivepage
+// aside). Its status, its lines and the difference's picture.
+function nativeDiff(name, script) {
+  const run = scriptedRun(name, script, { trace: true });
+  assert.equal(run.status, 1, run.stderr);
+  const lines = run.trace;
+  // Each pass: the index of its setactivepage and of its setvisualpage.
+  const passes = [];
+  lines.forEach((l, i) => {
+    if (l.startsWith('setactivepage ')) passes.push({ from: i, to: -1 });
+    else if (l.startsWith('setvisualpage ') && passes.length && passes.at(-1).to < 0) passes.at(-1).to = i;
+  });
+  const shown = passes.filter((p) => p.to >= 0);
+  const calls = (p) => lines.slice(p.from + 1, p.to).join('\n');
+  const last = shown.at(-1);
+  const before = shown.findLast((p) => calls(p) !== calls(last));
+  assert.ok(before, 'the session has a pass before its last');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-compare-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'a.trace'), `${lines.slice(0, before.to + 1).join('\n')}\n`);
+    fs.writeFileSync(path.join(dir, 'b.trace'), `${lines.join('\n')}\n`);
+    const diff = spawnSync(path.join(process.env.BGI_BIN_DIR, 'bgi-replay'), ['a.trace', '--diff', 'b.trace', '--png', 'out'],
+      { cwd: dir, encoding: 'utf8' });
+    assert.ok(diff.status === 0 || diff.status === 1, diff.stderr);
+    return { status: diff.status, lines: diff.stdout.split('\n'), picture: readPng(path.join(dir, 'out', '000001.png')) };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// What bgi-replay says: the counts, the pixels, and k of each pass where
+// they part (0 when the calls are the same).
+function said(diff) {
+  const calls = diff.lines.find((l) => l.startsWith('calls: '));
+  const pixels = diff.lines.find((l) => l.startsWith('pixels: '));
+  const parting = (mark) => Number(diff.lines.find((l) => l.startsWith(`${mark} `))?.split(' ')[1] ?? 0);
+  const [same, added, removed, changed] = calls.match(/\d+/g).map(Number);
+  return { counts: { same, added, removed, changed }, pixels: pixels === 'pixels: none differ' ? 0 :
+    Number(pixels.match(/\d+/)[0]), first: [parting('<'), parting('>')] };
+}
+
+// The sessions: the gestures before the last one, and the last one, whose
+// last pass is compared with the pass before it. surface_view's fill on
+// (every quad added, the edges the same), a point dragged (the curve's
+// calls changed), and a rectangle dragged back where it was.
+const cases = [
+  { name: 'surface_view', before: 'pass 2\n', last: press(57, 15), pixel: [551, 200] },
+  { name: 'bezier_edit', before: 'pass 2\n', last: drag(100, 200, 200, 120), pixel: [150, 160] },
+  { name: 'drag_overlap', before: `pass 2\n${drag(600, 300, 420, 330)}`, last: drag(420, 330, 600, 300), pixel: [500, 300] },
+];
+
+// The page on a session: the gestures performed, paused, #compare-pass set.
+async function comparedPage({ name, before, last }) {
+  const program = await ProgramPage.open(site, name, { viewport });
+  const script = performable(before + last);
+  await program.perform(script);
+  await program.passes(2);
+  await pause(program);
+  await program.page.click('#compare-pass');
+  await program.page.waitForFunction(() => !document.getElementById('comparing').hidden);
+  await program.settled();
+  return program;
+}
+
+const entries = (page) => page.$$eval('#diff-calls li', (items) => items.map((li) => ({
+  change: li.dataset.change, call: Number(li.dataset.call ?? 0), other: Number(li.dataset.otherCall ?? 0) })));
+
+if (group === 'pass') {
+  for (const c of cases) {
+    test(`${c.name}: #compare-pass says what bgi-replay --diff says of the pass before and this one`, async () => {
+      const program = await comparedPage(c);
+      const { page } = program;
+      const native = nativeDiff(c.name, await page.evaluate(() => bgiRun.record.text()));
+      const expected = said(native);
+      const words = await page.$eval('#compare-count', (o) => o.value);
+      const { same, added, removed, changed } = expected.counts;
+      if (added + removed + changed === 0) assert.match(words, /the calls are the same/);
+      else assert.match(words, new RegExp(`calls: ${same} same, ${added} added, ${removed} removed, ${changed} changed`));
+      if (expected.pixels === 0) assert.match(words, /the pictures are equal/);
+      else assert.match(words, new RegExp(`${expected.pixels.toLocaleString('en')} pixels? differs?`));
+
+      // The list: every entry, the counts of each change, the first
+      // difference where bgi-replay parts, and in view.
+      const list = await entries(page);
+      const count = (change) => list.filter((e) => e.change === change).length;
+      assert.deepEqual({ same: count('same'), added: count('added'), removed: count('removed'), changed: count('changed') },
+        expected.counts);
+      const first = list.findIndex((e) => e.change !== 'same');
+      if (expected.first[0] === 0) {
+        assert.equal(first, -1);
+      } else {
+        // Both passes' calls before it are the same, one for one.
+        assert.equal(first, expected.first[0] - 1);
+        const inView = await page.$eval('#diff-calls', (l, j) => {
+          const box = l.getBoundingClientRect(), item = l.children[j].getBoundingClientRect();
+          return item.top >= box.top - 1 && item.bottom <= box.bottom + 1 && l.children[j].querySelector('button') !== null;
+        }, first);
+        assert.ok(inView, 'the first difference is in the list\'s view');
+      }
+
+      // The canvas: the difference's picture, the native one.
+      const difference = pictureDifference(`compare-${c.name}`, await program.picture(), native.picture);
+      assert.equal(difference, null, difference);
+
+      // A press on an entry steps there (an entry of the other pass alone,
+      // to the call of this one before it); the canvas keeps the difference.
+      const target = list.findIndex((e) => e.change !== 'same' && e.call !== 0);
+      const j = target >= 0 ? target : list.length - 1;
+      await page.$eval('#diff-calls', (l, at) => {
+        l.scrollTop = at * l.children[0].getBoundingClientRect().height;
+        l.dispatchEvent(new Event('scroll'));
+      }, j);
+      await page.waitForFunction((at) => document.querySelector('#diff-calls').children[at].querySelector('button'), {}, j);
+      await page.$eval('#diff-calls', (l, at) => l.children[at].querySelector('button').click(), j);
+      await program.settled();
+      assert.equal(Number(await page.$eval('#step', (s) => s.value)), list[j].call);
+      assert.equal(await page.$eval('#diff-calls li[aria-current]', (li) => li.dataset.call), String(list[j].call));
+      assert.equal(pictureDifference(`compare-${c.name}-stepped`, await program.picture(), native.picture), null);
+
+      // The picked pixel: both histories, each entry's run, the first write
+      // where they part marked in both when they do.
+      const at = await program.at(...c.pixel);
+      await page.mouse.click(at.x, at.y);
+      await page.waitForFunction(() => document.querySelector('#pixel .history.other:not([hidden])'));
+      await program.settled();
+      const runs = await page.$$eval('#pixel li', (items) => items.map((li) => li.dataset.run));
+      assert.ok(runs.includes('this') && runs.includes('other'), runs.join(' '));
+      const marked = await page.$$eval('#pixel li[data-first-difference]', (items) => items.map((li) => li.dataset.run));
+      const [mine, theirs] = await page.$$eval('#pixel ol.history', (ols) => ols.map((ol) =>
+        [...ol.children].map((li) => li.dataset.after)));
+      if (JSON.stringify(mine) === JSON.stringify(theirs)) assert.ok(marked.length <= 2);
+      else assert.ok(marked.length >= 1, 'the histories part, and where is marked');
+
+      // Unset, the step's picture again and no comparison.
+      await page.click('#compare-pass');
+      await program.settled();
+      assert.equal(await page.$eval('#comparing', (s) => s.hidden), true);
+      assert.equal(await page.$eval('#pixel .history.other', (o) => o.hidden), true);
+      await program.page.close();
+    });
+  }
+
+  test('#diff-calls is one tab stop; the arrows, Home and End move inside it; Enter steps', async () => {
+    const program = await comparedPage(cases[0]);
+    const { page } = program;
+    const stops = await page.$$eval('#diff-calls button[tabindex="0"]', (b) => b.length);
+    assert.equal(stops, 1);
+    await page.focus('#diff-calls button[tabindex="0"]');
+    const focusedRow = () => page.evaluate(() =>
+      [...document.getElementById('diff-calls').children].indexOf(document.activeElement.closest('li')));
+    const from = await focusedRow();
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focusedRow(), from + 1);
+    await page.keyboard.press('End');
+    const n = await page.$eval('#diff-calls', (l) => l.children.length);
+    assert.equal(await focusedRow(), n - 1);
+    await page.keyboard.press('Home');
+    assert.equal(await focusedRow(), 0);
+    await page.keyboard.press('Enter');
+    await program.settled();
+    assert.equal(Number(await page.$eval('#step', (s) => s.value)), 1);
+    assert.equal(await page.$$eval('#diff-calls button[tabindex="0"]', (b) => b.length), 1);
+    await page.close();
+  });
+
+  test('the link carries &compare-pass, and opens the session compared', async () => {
+    const program = await comparedPage(cases[0]);
+    const { page } = program;
+    await page.click('#copy-link');
+    await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+    const link = await page.$eval('#share-link', (l) => l.value);
+    assert.match(link, /&compare-pass(&|$)/);
+    const words = await page.$eval('#compare-count', (o) => o.value);
+    await page.goto(link);
+    await page.reload();
+    await page.waitForFunction(() => window.bgiRun && bgiRun.paused && !document.getElementById('comparing').hidden);
+    await page.waitForFunction(() => document.getElementById('compare-count').value !== '');
+    assert.equal(await page.$eval('#compare-pass', (b) => b.checked), true);
+    assert.equal(await page.$eval('#compare-count', (o) => o.value), words);
+    await page.close();
+  });
+}

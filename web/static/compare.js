@@ -1,0 +1,205 @@
+// compare.js - #compare-pass, a pause view: the paused pass against the
+// pass before it (the latest one shown before it that made other calls,
+// bgi/record/pass.h), both compared by the layer's own alignment and
+// difference picture in the program's worker. While set, the canvas shows
+// the pixels where the pages the two passes showed differ, marked over this
+// pass's picture dimmed, with their count in #compare-count; #diff-calls
+// lists the two passes' drawing calls aligned, the first difference in
+// view, and pressing an entry steps there; #pixel shows the picked pixel's
+// history in both passes side by side (pixel.js).
+//
+// The list is one tab stop, the arrows, Page Up and Down, Home and End
+// moving inside it, and answers within a frame on a pass of 7,412 calls in
+// the way #calls does (calls.js): every entry is a row of one height with
+// its data-change, data-call and data-other-call, and only the rows in the
+// box's view (and the tab stop) hold their button and words.
+import { comparisonWords, firstDifference, readComparison, stepsOf } from './comparison.js';
+import { callWords, whereWords } from './words.js';
+import { registerPauseView, step, stepBy } from './stepping.js';
+import { markCurrent, setComparison } from './pixel.js';
+
+const compareBox = document.getElementById('compare-pass');
+const countText = document.getElementById('compare-count');
+const section = document.getElementById('comparing');
+const list = document.getElementById('diff-calls');
+const overdrawBox = document.getElementById('overdraw');
+
+// The comparison shown: the pass it is of, the entries, the calls of both
+// passes, the call each entry steps to, the rows filled and the tab stop
+// (a row).
+const shown = { pass: null, entries: [], calls: [], others: [], steps: [], filled: new Set(), stop: 0 };
+const margin = 8;
+let asking = 0;  // the newest comparison asked for
+
+const rows = () => list.children;
+let row = 0;
+const rowHeight = () => (row ||= rows()[0]?.getBoundingClientRect().height) || 1;
+
+const signs = { same: '=', added: '+', removed: '−', changed: '~' };
+
+// Row j's button: the entry's change and call in words, then where it is;
+// for a call of the other pass, its words and place there.
+function fill(j) {
+  if (shown.filled.has(j)) return;
+  const e = shown.entries[j];
+  const mine = e.call && shown.calls[e.call - 1], theirs = e.other && shown.others[e.other - 1];
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.tabIndex = j === shown.stop ? 0 : -1;
+  const words = document.createElement('span');
+  words.className = 'words';
+  const where = document.createElement('span');
+  where.className = 'where';
+  const c = mine || theirs;
+  const numbers = e.change === 'changed' ? `${e.call} (was ${e.other})` : String(e.call ?? `(was ${e.other})`);
+  words.textContent = `${signs[e.change]} ${numbers} ${callWords(c)}`;
+  if (e.change === 'changed') where.textContent = `${whereWords(mine)}; was ${callWords(theirs)} ${whereWords(theirs)}`;
+  else where.textContent = whereWords(c);
+  button.title = `${e.change}: ${words.textContent}`;
+  button.append(words, ' ', where);
+  rows()[j].append(button);
+  rows()[j].removeAttribute('aria-hidden');
+  shown.filled.add(j);
+}
+
+function empty(j) {
+  rows()[j].replaceChildren();
+  rows()[j].setAttribute('aria-hidden', 'true');
+  shown.filled.delete(j);
+}
+
+function fillView() {
+  if (shown.entries.length === 0) return;
+  const height = rowHeight();
+  const from = Math.max(0, Math.floor(list.scrollTop / height) - margin);
+  const to = Math.min(shown.entries.length, Math.ceil((list.scrollTop + list.clientHeight) / height) + margin);
+  const keep = new Set([shown.stop]);
+  for (let j = from; j < to; ++j) keep.add(j);
+  const focused = document.activeElement?.closest('#diff-calls li');
+  if (focused) keep.add([...rows()].indexOf(focused));
+  for (const j of shown.filled) if (!keep.has(j)) empty(j);
+  for (const j of keep) fill(j);
+}
+
+function tabStop(j) {
+  list.querySelector('button[tabindex="0"]')?.setAttribute('tabindex', '-1');
+  shown.stop = j;
+  fill(j);
+  rows()[j].firstElementChild.tabIndex = 0;
+}
+
+// Scrolls the list alone (never the page) so that row j is in view.
+function reveal(j) {
+  const height = rowHeight(), top = j * height;
+  if (top < list.scrollTop || top + height > list.scrollTop + list.clientHeight)
+    list.scrollTop = top - ((list.clientHeight - height) / 2);
+  fillView();
+}
+
+function showList(comparison) {
+  shown.entries = comparison.entries;
+  shown.steps = stepsOf(comparison.entries);
+  shown.filled.clear();
+  list.replaceChildren(...comparison.entries.map((e) => {
+    const item = document.createElement('li');
+    item.dataset.change = e.change;
+    if (e.call) item.dataset.call = String(e.call);
+    if (e.other) item.dataset.otherCall = String(e.other);
+    item.setAttribute('aria-hidden', 'true');
+    return item;
+  }));
+  section.hidden = false;
+  const first = firstDifference(comparison.entries);
+  shown.stop = Math.max(0, first);
+  if (shown.entries.length === 0) return;
+  tabStop(shown.stop);
+  reveal(shown.stop);
+  markCurrent(list, step.k);
+}
+
+function hide() {
+  section.hidden = true;
+  countText.value = '';
+  list.replaceChildren();
+  shown.pass = null;
+  setComparison(null);
+}
+
+async function compare() {
+  const { run, pass } = step;
+  if (!pass) return;
+  const asked = ++asking;
+  if (!compareBox.checked) {
+    hide();
+    if (!overdrawBox.checked) run.ask('show', step.k);
+    return;
+  }
+  if (overdrawBox.checked) {
+    overdrawBox.checked = false;
+    overdrawBox.dispatchEvent(new Event('change'));
+  }
+  const [text, before] = await Promise.all([run.ask('comparePass'), run.ask('beforePass')]);
+  if (text === null || before === null || asked !== asking || step.pass !== pass || !compareBox.checked) return;
+  const comparison = readComparison(text);
+  shown.pass = pass;
+  shown.calls = pass.calls;
+  shown.others = JSON.parse(before);
+  countText.value = comparisonWords(comparison, 'the pass before');
+  showList(comparison);
+  const stepOfOther = new Map(shown.entries.map((e, j) => [e.other, shown.steps[j]]));
+  setComparison({ others: shown.others, history: (x, y) => run.ask('beforePixel', x, y), name: 'the pass before',
+    stepOfOther: (k) => stepOfOther.get(k) ?? 0 });
+}
+
+compareBox.addEventListener('change', compare);
+// The overdraw's heat and the difference both take the canvas: one at a time.
+overdrawBox.addEventListener('change', () => {
+  if (overdrawBox.checked && compareBox.checked) {
+    compareBox.checked = false;
+    ++asking;
+    hide();
+  }
+});
+
+list.addEventListener('click', (e) => {
+  const item = e.target.closest('li[data-change]');
+  if (!item || !step.pass) return;
+  const j = [...rows()].indexOf(item);
+  tabStop(j);
+  stepBy(shown.steps[j]);
+});
+
+// The row that a key in the list moves to from row j.
+function moveTarget(key, j) {
+  const page = Math.max(1, Math.floor(list.clientHeight / rowHeight()) - 1);
+  const by = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page, Home: -j, End: shown.entries.length }[key];
+  return by === undefined ? null : Math.max(0, Math.min(shown.entries.length - 1, j + by));
+}
+
+list.addEventListener('keydown', (e) => {
+  const item = e.target.closest('li[data-change]');
+  if (!item || e.ctrlKey || e.metaKey || e.altKey) return;
+  const to = moveTarget(e.key, [...rows()].indexOf(item));
+  if (to === null) return;
+  e.preventDefault();
+  tabStop(to);
+  rows()[to].firstElementChild.focus({ preventScroll: true });
+  reveal(to);
+});
+list.addEventListener('scroll', fillView, { passive: true });
+
+registerPauseView({
+  pause() {
+    if (compareBox.checked) compare();
+  },
+  step(k) {
+    if (shown.pass === step.pass) markCurrent(list, k);
+  },
+  leave() {
+    ++asking;
+    hide();
+  },
+  covers: () => compareBox.checked,
+  save(view) { view.comparePass = compareBox.checked; },
+  open(view) { compareBox.checked = view.comparePass; },
+});
