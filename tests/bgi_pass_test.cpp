@@ -315,6 +315,62 @@ TEST(KeptPass, ThePassBeforeIsTheLatestThatMadeOtherCalls) {
     EXPECT_EQ(step.px[50][5], 0u);
 }
 
+// A pass handed to another program's layer as words and read back draws
+// every step as the kept pass does; words that are not a pass (cut short,
+// too long, a kind or a page that is none, corners outside the pool) are
+// refused, and leave an empty pass.
+TEST(KeptPass, APassAsWordsReadsBackAsThePass) {
+    SurfaceMesh mesh;
+    boya = true;
+    first_pass();
+    keep_one_pass([&] { SahneCiz(mesh); });
+    boya = false;
+    std::vector<std::int32_t> words;
+    bgi::pass_words(bgi::kept_pass(), words);
+    static bgi::KeptPass read;
+    ASSERT_TRUE(bgi::read_pass_words(words.data(), words.size(), read));
+    EXPECT_TRUE(bgi::same_calls(read, bgi::kept_pass()));
+    EXPECT_EQ(read.corners, bgi::kept_pass().corners);
+    static Page mine, theirs;
+    const int n = bgi::kept_drawing_count();
+    for (int k : {0, 1, n / 2, n}) {
+        SCOPED_TRACE(k);
+        bgi::draw_kept_prefix(k, mine);
+        bgi::draw_prefix(read, k, theirs);
+        EXPECT_EQ(difference(mine, theirs), "");
+    }
+    std::string json;
+    bgi::pass_json(read, json);
+    EXPECT_NE(json.find("\"file\":\"\",\"line\":0"), std::string::npos);
+
+    // The fillpoly's words: the first call with corners.
+    const std::size_t polygon = 7 + 7 * std::size_t(nth_call(bgi::kept_pass(), Call::Polygon, 0));
+    const std::size_t pool = 7 + 7 * bgi::kept_pass().calls.size();
+    struct Case {
+        const char* what;
+        std::size_t at;  // the word changed, or the words cut to this many when value < -1000000
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"cut short", words.size() - 1, -2000000},
+        {"no head", 3, -2000000},
+        {"more calls than words", 0, 1 << 30},
+        {"a negative count of corners", 1, -4},
+        {"no such page", 2, 4},
+        {"no such kind", 7, 99},
+        {"corners past the pool", polygon + 5, static_cast<std::int32_t>(pool)},
+        {"more corners than the pool", polygon + 6, 1 << 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::int32_t> bad = words;
+        if (c.value < -1000000) bad.resize(c.at);
+        else bad[c.at] = c.value;
+        EXPECT_FALSE(bgi::read_pass_words(bad.data(), bad.size(), read));
+        EXPECT_TRUE(read.calls.empty());
+    }
+}
+
 // Scenes that take turns (fill on and off, as a press on the menu does)
 // keep three passes, and allocate nothing once all three have their size.
 TEST(KeptPass, NoAllocationWhilePassesAndThePassBeforeTakeTurns) {

@@ -1,7 +1,7 @@
 // pass.cpp - keeping the pass now shown, drawing a prefix of it again, and
 // writing it as JSON for the page.
 //
-// Sections: recording - the kept pass - JSON.
+// Sections: recording - the kept pass - JSON - as words.
 #include "bgi/record/pass.h"
 
 #include <algorithm>
@@ -178,7 +178,8 @@ void pass_json(const KeptPass& p, std::string& out) {
         out += '[';
         put_ints(out, fill, 2);
         out += ']';
-        const Site& at = p.sites[i];
+        // A pass read from words has no sites.
+        const Site& at = i < p.sites.size() ? p.sites[i] : Site{};
         key(out, "file");
         put_string(out, at.file);
         key(out, "line");
@@ -190,6 +191,63 @@ void pass_json(const KeptPass& p, std::string& out) {
         out += '}';
     }
     out += ']';
+}
+
+// ---- as words -----------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kHead = 7;       // calls, corners, and the start's five fields
+constexpr std::size_t kCallWords = 7;  // kind, a[0..3], corners_at, corner_count
+
+}  // namespace
+
+void pass_words(const KeptPass& p, std::vector<std::int32_t>& out) {
+    out.clear();
+    const CallState& s = p.start;
+    out.insert(out.end(), {static_cast<std::int32_t>(p.calls.size()), static_cast<std::int32_t>(p.corners.size()),
+                           s.active, s.visual, s.colour, s.fill_pattern, s.fill_colour});
+    for (const Call& c : p.calls)
+        out.insert(out.end(), {c.kind, c.a[0], c.a[1], c.a[2], c.a[3], c.corners_at, c.corner_count});
+    out.insert(out.end(), p.corners.begin(), p.corners.end());
+    for (int y = 0; y < kHeight; ++y) out.insert(out.end(), p.found.px[y], p.found.px[y] + kWidth);
+}
+
+bool read_pass_words(const std::int32_t* w, std::size_t n, KeptPass& out) {
+    out.calls.clear();
+    out.sites.clear();
+    out.corners.clear();
+    out.drawings.clear();
+    const std::size_t pixels = std::size_t(kWidth) * kHeight;
+    if (n < kHead || w[0] < 0 || w[1] < 0) return false;
+    const std::size_t calls = std::size_t(w[0]), corners = std::size_t(w[1]);
+    if (calls > (n - kHead) / kCallWords || n - kHead - calls * kCallWords != corners + pixels) return false;
+    if (!valid_page(w[2]) || !valid_page(w[3])) return false;
+    out.start = CallState{w[2], w[3], w[4], w[5], w[6]};
+    const std::int32_t* c = w + kHead;
+    for (std::size_t i = 0; i < calls; ++i, c += kCallWords) {
+        if (c[0] < 0 || c[0] >= static_cast<std::int32_t>(std::size(kCalls))) break;
+        Call call{static_cast<Call::Kind>(c[0])};
+        std::copy(c + 1, c + 5, call.a);
+        call.corners_at = c[5];
+        call.corner_count = c[6];
+        if (entry(call.kind).corners &&
+            (call.corners_at < 0 || call.corner_count < 0 || std::size_t(call.corners_at) > corners ||
+             std::size_t(call.corner_count) > (corners - std::size_t(call.corners_at)) / 2))
+            break;
+        if (is_drawing(call.kind)) out.drawings.push_back(static_cast<int>(out.calls.size()));
+        out.calls.push_back(call);
+    }
+    if (out.calls.size() != calls) {
+        out.calls.clear();
+        out.drawings.clear();
+        return false;
+    }
+    out.corners.assign(c, c + corners);
+    c += corners;
+    for (int y = 0; y < kHeight; ++y, c += kWidth)
+        for (int x = 0; x < kWidth; ++x) out.found.px[y][x] = static_cast<std::uint32_t>(c[x]);
+    return true;
 }
 
 }  // namespace bgi

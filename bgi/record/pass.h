@@ -26,6 +26,8 @@
 // sets of buffers take turns, so this too allocates nothing once sized.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,5 +82,18 @@ void draw_prefix(const KeptPass& p, int k, Page& out);
 // same of any pass.
 void kept_pass_json(std::string& out);
 void pass_json(const KeptPass& p, std::string& out);
+
+// A pass as words, to hand it to another program's layer (the page's
+// comparison of an edited program with the shipped one, each in its worker):
+// its counts of calls and corners, the state in force at its start, each
+// call (kind, four arguments, where its corners start, how many), the
+// corners, and the found page's pixels. Sites are left out: they are the
+// program's own strings. out keeps its capacity.
+void pass_words(const KeptPass& p, std::vector<std::int32_t>& out);
+// A pass read back from n words into out (its sites empty); false, with
+// out emptied, when the words are not one pass as pass_words writes it (the
+// counts past its end, a kind or a page that is none, corners outside the
+// pool).
+bool read_pass_words(const std::int32_t* words, std::size_t n, KeptPass& out);
 
 }  // namespace bgi
