@@ -1,12 +1,18 @@
-// compare_test.mjs - what a pass changed, in a paused page (tests/web/harness.mjs),
-// against the native programs: #compare-pass's count, aligned calls and
-// picture held to bgi-replay --diff of the same sessions' traces, the first
-// without the last gesture (its last pass is the pass before) and the whole.
+// compare_test.mjs - what a pass or an edit changed, in a paused page
+// (tests/web/harness.mjs), against the native programs: the count, the
+// aligned calls and the picture held to bgi-replay --diff of the same
+// session's traces: for #compare-pass the trace cut after the pass before
+// its last and the whole; for #compare the shipped program's and the edit's.
 //
-//   node compare_test.mjs pass   each case: #compare-count, #diff-calls, the
-//                                canvas's difference and #pixel's two
-//                                histories; a press on an entry steps; the
-//                                list's keys; the link's &compare-pass
+//   node compare_test.mjs pass     each case: #compare-count, #diff-calls, the
+//                                  canvas's difference and #pixel's two
+//                                  histories; a press on an entry steps; the
+//                                  list's keys; the link's &compare-pass
+//   node compare_test.mjs program  edits of surface_view whose effect is
+//                                  known, opened from a link with &compare:
+//                                  the same against bgi-replay --diff of the
+//                                  shipped program's trace and the edit's,
+//                                  built natively
 //
 // Each group starts its own browser; ctest runs them side by side.
 import assert from 'node:assert/strict';
@@ -16,9 +22,10 @@ import os from 'node:os';
 import path from 'node:path';
 import test, { after } from 'node:test';
 
-import { ProgramPage, drag, openBrowser, pause, performable, pictureDifference, press, readPng, scriptedRun } from './harness.mjs';
+import { ProgramPage, drag, nativeEdit, openBrowser, pause, performable, pictureDifference, press, readPng, scriptedRun,
+  sourceDir } from './harness.mjs';
 
-const groups = ['pass'];
+const groups = ['pass', 'program'];
 const [group] = process.argv.slice(2);
 if (!groups.includes(group))
   throw new Error(`no test group '${process.argv.slice(2).join(' ')}' (see the top of ${path.basename(process.argv[1])})`);
@@ -27,14 +34,34 @@ after(() => site.close());
 
 const viewport = { width: 1400, height: 900 };
 
-// bgi-replay A --diff B of the native trace of the page's session: B the
-// whole trace, A the trace cut after the pass before its last one (the
-// latest pass that made other calls than the last, its setactivepage
-// aside). Its status, its lines and the difference's picture.
-function nativeDiff(name, script) {
-  const run = scriptedRun(name, script, { trace: true });
+// bgi-replay A --diff B of two traces (their lines): its status, its lines
+// and the difference's picture.
+function replayDiff(a, b) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-compare-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'a.trace'), `${a.join('\n')}\n`);
+    fs.writeFileSync(path.join(dir, 'b.trace'), `${b.join('\n')}\n`);
+    const diff = spawnSync(path.join(process.env.BGI_BIN_DIR, 'bgi-replay'), ['a.trace', '--diff', 'b.trace', '--png', 'out'],
+      { cwd: dir, encoding: 'utf8' });
+    assert.ok(diff.status === 0 || diff.status === 1, diff.stderr);
+    return { status: diff.status, lines: diff.stdout.split('\n'), picture: readPng(path.join(dir, 'out', '000001.png')) };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The native trace of the page's session.
+function traceOf(name, script, binary = null) {
+  const run = scriptedRun(name, script, { trace: true, binary });
   assert.equal(run.status, 1, run.stderr);
-  const lines = run.trace;
+  return run.trace;
+}
+
+// bgi-replay --diff of the native trace of the page's session against
+// itself cut after the pass before its last one (the latest pass that made
+// other calls than the last, its setactivepage aside).
+function passDiff(name, script) {
+  const lines = traceOf(name, script);
   // Each pass: the index of its setactivepage and of its setvisualpage.
   const passes = [];
   lines.forEach((l, i) => {
@@ -46,17 +73,7 @@ function nativeDiff(name, script) {
   const last = shown.at(-1);
   const before = shown.findLast((p) => calls(p) !== calls(last));
   assert.ok(before, 'the session has a pass before its last');
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bgi-compare-'));
-  try {
-    fs.writeFileSync(path.join(dir, 'a.trace'), `${lines.slice(0, before.to + 1).join('\n')}\n`);
-    fs.writeFileSync(path.join(dir, 'b.trace'), `${lines.join('\n')}\n`);
-    const diff = spawnSync(path.join(process.env.BGI_BIN_DIR, 'bgi-replay'), ['a.trace', '--diff', 'b.trace', '--png', 'out'],
-      { cwd: dir, encoding: 'utf8' });
-    assert.ok(diff.status === 0 || diff.status === 1, diff.stderr);
-    return { status: diff.status, lines: diff.stdout.split('\n'), picture: readPng(path.join(dir, 'out', '000001.png')) };
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  return replayDiff(lines.slice(0, before.to + 1), lines);
 }
 
 // What bgi-replay says: the counts, the pixels, and k of each pass where
@@ -96,42 +113,52 @@ async function comparedPage({ name, before, last }) {
 const entries = (page) => page.$$eval('#diff-calls li', (items) => items.map((li) => ({
   change: li.dataset.change, call: Number(li.dataset.call ?? 0), other: Number(li.dataset.otherCall ?? 0) })));
 
+// The page's comparison against bgi-replay's: the counts said, every
+// entry of #diff-calls, the first difference where bgi-replay parts and in
+// view, and the canvas's picture of the difference. The entries.
+async function holdsToNative(program, native, label) {
+  const { page } = program;
+  const expected = said(native);
+  const words = await page.$eval('#compare-count', (o) => o.value);
+  const { same, added, removed, changed } = expected.counts;
+  if (added + removed + changed === 0) assert.match(words, /the calls are the same/);
+  else assert.match(words, new RegExp(`calls: ${same} same, ${added} added, ${removed} removed, ${changed} changed`));
+  if (expected.pixels === 0) assert.match(words, /the pictures are equal/);
+  else assert.match(words, new RegExp(`${expected.pixels.toLocaleString('en')} pixels? differs?`));
+
+  // The list: every entry, the counts of each change, the first
+  // difference where bgi-replay parts, and in view.
+  const list = await entries(page);
+  const count = (change) => list.filter((e) => e.change === change).length;
+  assert.deepEqual({ same: count('same'), added: count('added'), removed: count('removed'), changed: count('changed') },
+    expected.counts);
+  const first = list.findIndex((e) => e.change !== 'same');
+  if (expected.first[0] === 0) {
+    assert.equal(first, -1);
+  } else {
+    // Both passes' calls before it are the same, one for one.
+    assert.equal(first, expected.first[0] - 1);
+    const inView = await page.$eval('#diff-calls', (l, j) => {
+      const box = l.getBoundingClientRect(), item = l.children[j].getBoundingClientRect();
+      return item.top >= box.top - 1 && item.bottom <= box.bottom + 1 && l.children[j].querySelector('button') !== null;
+    }, first);
+    assert.ok(inView, 'the first difference is in the list\'s view');
+  }
+
+  // The canvas: the difference's picture, the native one.
+  const difference = pictureDifference(`compare-${label}`, await program.picture(), native.picture);
+  assert.equal(difference, null, difference);
+
+  return list;
+}
+
 if (group === 'pass') {
   for (const c of cases) {
     test(`${c.name}: #compare-pass says what bgi-replay --diff says of the pass before and this one`, async () => {
       const program = await comparedPage(c);
       const { page } = program;
-      const native = nativeDiff(c.name, await page.evaluate(() => bgiRun.record.text()));
-      const expected = said(native);
-      const words = await page.$eval('#compare-count', (o) => o.value);
-      const { same, added, removed, changed } = expected.counts;
-      if (added + removed + changed === 0) assert.match(words, /the calls are the same/);
-      else assert.match(words, new RegExp(`calls: ${same} same, ${added} added, ${removed} removed, ${changed} changed`));
-      if (expected.pixels === 0) assert.match(words, /the pictures are equal/);
-      else assert.match(words, new RegExp(`${expected.pixels.toLocaleString('en')} pixels? differs?`));
-
-      // The list: every entry, the counts of each change, the first
-      // difference where bgi-replay parts, and in view.
-      const list = await entries(page);
-      const count = (change) => list.filter((e) => e.change === change).length;
-      assert.deepEqual({ same: count('same'), added: count('added'), removed: count('removed'), changed: count('changed') },
-        expected.counts);
-      const first = list.findIndex((e) => e.change !== 'same');
-      if (expected.first[0] === 0) {
-        assert.equal(first, -1);
-      } else {
-        // Both passes' calls before it are the same, one for one.
-        assert.equal(first, expected.first[0] - 1);
-        const inView = await page.$eval('#diff-calls', (l, j) => {
-          const box = l.getBoundingClientRect(), item = l.children[j].getBoundingClientRect();
-          return item.top >= box.top - 1 && item.bottom <= box.bottom + 1 && l.children[j].querySelector('button') !== null;
-        }, first);
-        assert.ok(inView, 'the first difference is in the list\'s view');
-      }
-
-      // The canvas: the difference's picture, the native one.
-      const difference = pictureDifference(`compare-${c.name}`, await program.picture(), native.picture);
-      assert.equal(difference, null, difference);
+      const native = passDiff(c.name, await page.evaluate(() => bgiRun.record.text()));
+      const list = await holdsToNative(program, native, c.name);
 
       // A press on an entry steps there (an entry of the other pass alone,
       // to the call of this one before it); the canvas keeps the difference.
@@ -210,4 +237,51 @@ if (group === 'pass') {
     assert.equal(await page.$eval('#compare-count', (o) => o.value), words);
     await page.close();
   });
+}
+
+if (group === 'program') {
+  const read = (file) => fs.readFileSync(path.join(sourceDir, file), 'utf8');
+  const session = 'pass 2\ndown 57 15\nup 57 15\npass 2\n';
+  // Edits of surface_view with fill, each [what, file, from, to].
+  const edits = [
+    ['the edges yellow', 'surface/surface_render.cpp', 'setcolor(WHITE);', 'setcolor(YELLOW);'],
+    ['the menu after the surface', 'surface/surface_render.cpp', 'SecmeMenusu();\n    draw_surface(mesh.view);',
+      'draw_surface(mesh.view);\n    SecmeMenusu();'],
+    ['half the rings', 'surface/surface_render.cpp', 'for (int i = 0; i < kRing; ++i) {', 'for (int i = 0; i < kRing / 2; ++i) {'],
+  ];
+  for (const [what, file, from, to] of edits) {
+    test(`surface_view, ${what}: #compare says what bgi-replay --diff of the shipped and the edited traces says`, async () => {
+      const text = read(file);
+      assert.ok(text.includes(from), `${file} has no ${JSON.stringify(from)}`);
+      const edited = new Map([[file, text.replace(from, to)]]);
+      const binary = nativeEdit('surface_view', edited);
+      const program = await ProgramPage.open(site, 'surface_view', { viewport });
+      const { page } = program;
+      const [script, packed] = await page.evaluate(async (s, f, t) => {
+        const { pack } = await import('./share_link.js');
+        const sources = document.getElementById('code').dataset.sources;
+        return [await pack(s), await pack(JSON.stringify({ sources, files: { [f]: t } }))];
+      }, session, file, edited.get(file));
+      await page.goto(`${program.page.url().split('#')[0]}#script=${script}&edits=${packed}&pixel=551,200&compare`);
+      await page.reload();
+      await page.waitForFunction(() => window.bgiRun && bgiRun.edited && bgiRun.paused &&
+        !document.getElementById('comparing').hidden, { timeout: 150000 });
+      await program.settled();
+      assert.equal(await page.$eval('#compare', (b) => b.checked), true);
+      const record = await page.evaluate(() => bgiRun.record.text());
+      const built = await binary;
+      const native = replayDiff(traceOf('surface_view', record), traceOf('surface_view', record, built));
+      fs.rmSync(path.dirname(built), { recursive: true, force: true });
+      await holdsToNative(program, native, `program-${edits.findIndex((e) => e[0] === what)}`);
+      // The picked pixel's two histories, the shipped program's beside.
+      const runs = await page.$$eval('#pixel li', (items) => items.map((li) => li.dataset.run));
+      assert.ok(runs.includes('this') && runs.includes('other'), runs.join(' '));
+      // The link made from here carries &compare.
+      await page.click('#copy-link');
+      await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+      assert.match(await page.$eval('#share-link', (l) => l.value), /&compare(&|$)/);
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    });
+  }
 }

@@ -1,7 +1,13 @@
-// compare.js - #compare-pass, a pause view: the paused pass against the
-// pass before it (the latest one shown before it that made other calls,
-// bgi/record/pass.h), both compared by the layer's own alignment and
-// difference picture in the program's worker. While set, the canvas shows
+// compare.js - #compare and #compare-pass, a pause view: the paused pass
+// of an edited program against the shipped program's pass at the same
+// point of the same session (#compare), or the paused pass against the pass
+// before it (#compare-pass: the latest one shown before it that made other
+// calls, bgi/record/pass.h). Both are compared by the layer's own alignment
+// and difference picture, in the worker of the program on the page: for
+// #compare, the shipped program runs the session's script in a worker of
+// its own, its pictures going nowhere, as fast as it runs, and pauses on
+// its last pass, which it hands over as words (pass_words) with its calls
+// in words; it ends then. While set, the canvas shows
 // the pixels where the pages the two passes showed differ, marked over this
 // pass's picture dimmed, with their count in #compare-count; #diff-calls
 // lists the two passes' drawing calls aligned, the first difference in
@@ -13,12 +19,14 @@
 // the way #calls does (calls.js): every entry is a row of one height with
 // its data-change, data-call and data-other-call, and only the rows in the
 // box's view (and the tab stop) hold their button and words.
+import { events, ProgramRun } from './bridge.js';
 import { comparisonWords, firstDifference, readComparison, stepsOf } from './comparison.js';
 import { callWords, whereWords } from './words.js';
 import { registerPauseView, step, stepBy } from './stepping.js';
 import { markCurrent, setComparison } from './pixel.js';
 
-const compareBox = document.getElementById('compare-pass');
+const programBox = document.getElementById('compare');
+const passBox = document.getElementById('compare-pass');
 const countText = document.getElementById('compare-count');
 const section = document.getElementById('comparing');
 const list = document.getElementById('diff-calls');
@@ -125,11 +133,69 @@ function hide() {
   setComparison(null);
 }
 
+// The shipped program: its name, how it waits, and a promise of its
+// compiled module (page.js's listen).
+let shipped = null;
+
+// The shipped program's pass at the end of the session of `run`: {words,
+// calls} (its pass as words, its calls as JSON text), or {why}.
+async function shippedPass(run) {
+  // Its pictures go nowhere: the port's other end is closed.
+  const { port1, port2 } = new MessageChannel();
+  port2.close();
+  const other = new ProgramRun({ name: shipped.name, module: shipped.module(), sleeps: shipped.sleeps, screen: port1,
+    script: { text: run.record.text(), name: 'the session', moment: { call: null, pixel: null }, quick: true } });
+  try {
+    const why = await new Promise((resolve) => {
+      other.addEventListener(events.momentDue, () => {
+        other.pause();
+        resolve(null);
+      });
+      other.addEventListener(events.ended, ({ detail }) => resolve(detail.failed?.message ?? detail.unstarted ??
+        (detail.status !== undefined ? `it ended with status ${detail.status} before the session's end` : 'it stopped')));
+    });
+    if (why) return { why };
+    const [words, calls] = await Promise.all([other.ask('passWords'), other.ask('pass')]);
+    return words && calls ? { words, calls } : { why: 'it ended before it answered' };
+  } finally {
+    other.stop();
+  }
+}
+
+// What each box compares: its name in words, the comparison asked of the
+// program on the page ({text, others} or {why}), and a pixel's history in
+// the other pass.
+const modes = {
+  program: {
+    box: programBox,
+    what: 'the shipped program',
+    async compare(run) {
+      const other = await shippedPass(run);
+      if (other.why) return other;
+      const text = await run.askWith(other.words, 'compareOther');
+      if (text === '') return { why: 'its pass could not be read' };
+      return { text, others: other.calls };
+    },
+    history: (run, x, y) => run.ask('otherPixel', x, y),
+  },
+  pass: {
+    box: passBox,
+    what: 'the pass before',
+    async compare(run) {
+      const [text, others] = await Promise.all([run.ask('comparePass'), run.ask('beforePass')]);
+      return { text, others };
+    },
+    history: (run, x, y) => run.ask('beforePixel', x, y),
+  },
+};
+const modeOn = () => Object.values(modes).find((m) => m.box.checked) ?? null;
+
 async function compare() {
   const { run, pass } = step;
   if (!pass) return;
   const asked = ++asking;
-  if (!compareBox.checked) {
+  const mode = modeOn();
+  if (!mode) {
     hide();
     if (!overdrawBox.checked) run.ask('show', step.k);
     return;
@@ -138,24 +204,37 @@ async function compare() {
     overdrawBox.checked = false;
     overdrawBox.dispatchEvent(new Event('change'));
   }
-  const [text, before] = await Promise.all([run.ask('comparePass'), run.ask('beforePass')]);
-  if (text === null || before === null || asked !== asking || step.pass !== pass || !compareBox.checked) return;
-  const comparison = readComparison(text);
+  countText.value = `Comparing with ${mode.what}…`;
+  const answer = await mode.compare(run);
+  const current = () => asked === asking && step.pass === pass && mode.box.checked;
+  if (!current()) return;
+  if (answer.why || answer.text === null || answer.others === null) {
+    countText.value = `${mode.what[0].toUpperCase()}${mode.what.slice(1)} could not be compared: ` +
+      `${answer.why ?? 'the program ended'}.`;
+    return;
+  }
+  const comparison = readComparison(answer.text);
   shown.pass = pass;
   shown.calls = pass.calls;
-  shown.others = JSON.parse(before);
-  countText.value = comparisonWords(comparison, 'the pass before');
+  shown.others = JSON.parse(answer.others);
+  countText.value = comparisonWords(comparison, mode.what);
   showList(comparison);
   const stepOfOther = new Map(shown.entries.map((e, j) => [e.other, shown.steps[j]]));
-  setComparison({ others: shown.others, history: (x, y) => run.ask('beforePixel', x, y), name: 'the pass before',
+  setComparison({ others: shown.others, history: (x, y) => mode.history(run, x, y), name: mode.what,
     stepOfOther: (k) => stepOfOther.get(k) ?? 0 });
 }
 
-compareBox.addEventListener('change', compare);
+// One box at a time: checking one unchecks the other.
+for (const mode of Object.values(modes)) {
+  mode.box.addEventListener('change', () => {
+    if (mode.box.checked) for (const m of Object.values(modes)) if (m !== mode) m.box.checked = false;
+    compare();
+  });
+}
 // The overdraw's heat and the difference both take the canvas: one at a time.
 overdrawBox.addEventListener('change', () => {
-  if (overdrawBox.checked && compareBox.checked) {
-    compareBox.checked = false;
+  if (overdrawBox.checked && modeOn()) {
+    for (const m of Object.values(modes)) m.box.checked = false;
     ++asking;
     hide();
   }
@@ -188,9 +267,18 @@ list.addEventListener('keydown', (e) => {
 });
 list.addEventListener('scroll', fillView, { passive: true });
 
+// The program on the page, for #compare: its name, how it waits, and its
+// compiled module (a promise).
+export function listen(program) {
+  shipped = program;
+}
+
 registerPauseView({
   pause() {
-    if (compareBox.checked) compare();
+    // #compare is there while an edit runs.
+    programBox.closest('label').hidden = !step.run.edited;
+    if (!step.run.edited) programBox.checked = false;
+    if (modeOn()) compare();
   },
   step(k) {
     if (shown.pass === step.pass) markCurrent(list, k);
@@ -199,7 +287,13 @@ registerPauseView({
     ++asking;
     hide();
   },
-  covers: () => compareBox.checked,
-  save(view) { view.comparePass = compareBox.checked; },
-  open(view) { compareBox.checked = view.comparePass; },
+  covers: () => modeOn() !== null,
+  save(view) {
+    view.compare = programBox.checked;
+    view.comparePass = passBox.checked;
+  },
+  open(view) {
+    programBox.checked = view.compare;
+    passBox.checked = view.comparePass && !view.compare;
+  },
 });

@@ -38,7 +38,7 @@ import { quoted } from './words.js';
 import * as stepping from './stepping.js';
 import { pick } from './pixel.js';
 import './overdraw.js';
-import './compare.js';
+import * as comparing from './compare.js';
 import './calls.js';
 import './names.js';
 import * as session from './session.js';
@@ -64,6 +64,16 @@ async function compile() {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
+// The shipped program's module, a promise; one that could not be loaded
+// is tried again at the next start.
+function shippedModule() {
+  compiled = compiled || compile().catch((error) => {
+    compiled = null;
+    throw error;
+  });
+  return compiled;
+}
+
 // `module`: the program that runs, an edit's once one is built (null: the shipped one).
 const app = { run: null, start, module: null };
 
@@ -78,12 +88,7 @@ function start(script = null, module = undefined) {
     if (app.run.paused) stepping.goOn(app.run);
     app.run.end({ replaced: true });
   }
-  // A program that could not be loaded is tried again at the next start.
-  compiled = compiled || compile().catch((error) => {
-    compiled = null;
-    throw error;
-  });
-  const run = new ProgramRun({ name, module: app.module ?? compiled, sleeps, script, screen: screenPort() });
+  const run = new ProgramRun({ name, module: app.module ?? shippedModule(), sleeps, script, screen: screenPort() });
   run.edited = app.module !== null;
   app.run = run;
   showMarks(run);
@@ -189,6 +194,7 @@ input.listen(app, { pausedKey: stepping.pausedKey, goOn: () => stepping.goOn(app
 stepping.listen(app);
 session.listen(app);
 editRun.listen(app, { sleeps });
+comparing.listen({ name, sleeps, module: shippedModule });
 
 // For the page's tests and measurements: the run in progress, the step,
 // the edits, and the canvas's picture as the screen holds it (the page's
