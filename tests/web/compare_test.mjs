@@ -7,7 +7,8 @@
 //   node compare_test.mjs pass     each case: #compare-count, #diff-calls, the
 //                                  canvas's difference and #pixel's two
 //                                  histories; a press on an entry steps; the
-//                                  list's keys; the link's &compare-pass
+//                                  list's keys; the projector and the phone,
+//                                  axe-core's rules; the link's &compare-pass
 //   node compare_test.mjs program  edits of surface_view whose effect is
 //                                  known, opened from a link with &compare:
 //                                  the same against bgi-replay --diff of the
@@ -219,6 +220,35 @@ if (group === 'pass') {
     assert.equal(Number(await page.$eval('#step', (s) => s.value)), 1);
     assert.equal(await page.$$eval('#diff-calls button[tabindex="0"]', (b) => b.length), 1);
     await page.close();
+  });
+
+  test('on a projector (1024 x 768) and a phone (390 x 844): the count and the list on the page, nothing wider ' +
+    "than the screen; axe-core's rules kept", async () => {
+    const axe = fs.readFileSync(path.join(process.env.BGI_WEB_MODULES, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+    for (const viewport of [{ width: 1024, height: 768 }, { width: 390, height: 844, hasTouch: true, isMobile: true }]) {
+      const label = `${viewport.width} x ${viewport.height}`;
+      const program = await ProgramPage.open(site, 'surface_view', { viewport });
+      const { page } = program;
+      await program.perform(performable(`pass 2\n${press(57, 15)}`));
+      await program.passes(2);
+      await pause(program);
+      await page.click('#compare-pass');
+      await page.waitForFunction(() => !document.getElementById('comparing').hidden);
+      await program.settled();
+      const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(wide <= viewport.width, `${label}: ${wide} px wide`);
+      for (const selector of ['#compare-pass', '#compare-count', '#diff-calls']) {
+        const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+        assert.ok(box.width > 0 && box.left >= 0 && box.right <= viewport.width, `${label}: ${selector} at ${JSON.stringify(box)}`);
+      }
+      await page.evaluate(axe);
+      const violations = await page.evaluate(async () => (await axe.run(document, {
+        runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] })).violations
+        .map((v) => `${v.id}: ${v.nodes.length} (${v.nodes[0].target.join(' ')})`));
+      assert.deepEqual(violations, [], label);
+      assert.deepEqual(program.errors, []);
+      await page.close();
+    }
   });
 
   test('the link carries &compare-pass, and opens the session compared', async () => {

@@ -108,6 +108,9 @@ function showList(comparison) {
   shown.entries = comparison.entries;
   shown.steps = stepsOf(comparison.entries);
   shown.filled.clear();
+  // Rows of a list on show are each let go and laid out again, many times
+  // slower than those of a list put away (7,412 rows: 350 ms against 40).
+  section.hidden = true;
   list.replaceChildren(...comparison.entries.map((e) => {
     const item = document.createElement('li');
     item.dataset.change = e.change;
