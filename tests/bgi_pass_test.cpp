@@ -379,7 +379,9 @@ TEST(KeptPass, NoAllocationWhilePassesAndThePassBeforeTakeTurns) {
         boya = fill;
         keep_one_pass([&] { SahneCiz(mesh); });
     };
-    for (int i = 0; i < 4; ++i) pass(i % 2 == 0);
+    // Three buffers and two scenes taking turns: a buffer meets the larger
+    // scene by the fifth pass.
+    for (int i = 0; i < 6; ++i) pass(i % 2 == 0);
     const long long before = allocations;
     for (int i = 0; i < 6; ++i) pass(i % 2 == 0);
     EXPECT_EQ(allocations, before);
