@@ -15,8 +15,8 @@
 // history in both passes side by side (pixel.js).
 //
 // The list is one tab stop, the arrows, Page Up and Down, Home and End
-// moving inside it, and answers within a frame on a pass of 7,412 calls in
-// the way #calls does (calls.js): every entry is a row of one height with
+// moving inside it, and is made as #calls is (calls.js, rows.js), so that a
+// pass of 7,412 calls stays quick: every entry is a row of one height with
 // its data-change, data-call and data-other-call, and only the rows in the
 // box's view (and the tab stop) hold their button and words.
 import { events, ProgramRun } from './bridge.js';
@@ -24,6 +24,7 @@ import { comparisonWords, firstDifference, readComparison, stepsOf } from './com
 import { callWords, whereWords } from './words.js';
 import { registerPauseView, step, stepBy } from './stepping.js';
 import { markCurrent, setComparison } from './pixel.js';
+import { rowMoveTarget, rowsInView, scrollToRow } from './rows.js';
 
 const programBox = document.getElementById('compare');
 const passBox = document.getElementById('compare-pass');
@@ -78,9 +79,7 @@ function empty(j) {
 
 function fillView() {
   if (shown.entries.length === 0) return;
-  const height = rowHeight();
-  const from = Math.max(0, Math.floor(list.scrollTop / height) - margin);
-  const to = Math.min(shown.entries.length, Math.ceil((list.scrollTop + list.clientHeight) / height) + margin);
+  const [from, to] = rowsInView(list, rowHeight(), shown.entries.length, margin);
   const keep = new Set([shown.stop]);
   for (let j = from; j < to; ++j) keep.add(j);
   const focused = document.activeElement?.closest('#diff-calls li');
@@ -98,9 +97,7 @@ function tabStop(j) {
 
 // Scrolls the list alone (never the page) so that row j is in view.
 function reveal(j) {
-  const height = rowHeight(), top = j * height;
-  if (top < list.scrollTop || top + height > list.scrollTop + list.clientHeight)
-    list.scrollTop = top - ((list.clientHeight - height) / 2);
+  scrollToRow(list, j, rowHeight());
   fillView();
 }
 
@@ -166,15 +163,16 @@ async function shippedPass(run) {
 }
 
 // What each box compares: its name in words, the comparison asked of the
-// program on the page ({text, others} or {why}), and a pixel's history in
-// the other pass.
+// program on the page ({text, others} or {why}; `current()` says whether
+// it is still wanted), and a pixel's history in the other pass.
 const modes = {
   program: {
     box: programBox,
     what: 'the shipped program',
-    async compare(run) {
+    async compare(run, current) {
       const other = await shippedPass(run);
-      if (other.why) return other;
+      if (other.why || !current()) return other;
+      // (Asked only while still wanted: its answer puts the difference on the canvas.)
       const text = await run.askWith(other.words, 'compareOther');
       if (text === '') return { why: 'its pass could not be read' };
       return { text, others: other.calls };
@@ -208,8 +206,8 @@ async function compare() {
     overdrawBox.dispatchEvent(new Event('change'));
   }
   countText.value = `Comparing with ${mode.what}…`;
-  const answer = await mode.compare(run);
   const current = () => asked === asking && step.pass === pass && mode.box.checked;
+  const answer = await mode.compare(run, current);
   if (!current()) return;
   if (answer.why || answer.text === null || answer.others === null) {
     countText.value = `${mode.what[0].toUpperCase()}${mode.what.slice(1)} could not be compared: ` +
@@ -251,17 +249,10 @@ list.addEventListener('click', (e) => {
   stepBy(shown.steps[j]);
 });
 
-// The row that a key in the list moves to from row j.
-function moveTarget(key, j) {
-  const page = Math.max(1, Math.floor(list.clientHeight / rowHeight()) - 1);
-  const by = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page, Home: -j, End: shown.entries.length }[key];
-  return by === undefined ? null : Math.max(0, Math.min(shown.entries.length - 1, j + by));
-}
-
 list.addEventListener('keydown', (e) => {
   const item = e.target.closest('li[data-change]');
   if (!item || e.ctrlKey || e.metaKey || e.altKey) return;
-  const to = moveTarget(e.key, [...rows()].indexOf(item));
+  const to = rowMoveTarget(e.key, [...rows()].indexOf(item), shown.entries.length, list, rowHeight());
   if (to === null) return;
   e.preventDefault();
   tabStop(to);

@@ -17,10 +17,11 @@
 //                 editor, edit_state.js the edits, builder.js the build
 //                 worker, build_view.js #build
 // and the pure logic beside them: recording.js, parts.js, keys.js,
-// words.js, comparison.js, share_link.js, pictures.js (what the screen puts), edits.js,
-// diagnostics.js, patch.js, definitions.js, rules.js (the layer's rules,
-// written by the build), contract.js (the messages between the page and
-// its workers: the program's, the screen's and the build's).
+// words.js, comparison.js, rows.js (a long list's rows), share_link.js,
+// pictures.js (what the screen puts), edits.js, diagnostics.js, patch.js,
+// definitions.js, rules.js (the layer's rules, written by the build),
+// contract.js (the messages between the page and its workers: the
+// program's, the screen's and the build's).
 //
 // Each start is a new worker and a new instance of the program, with its
 // globals as they are at its start, drawing through the same screen; the
