@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test sanitize bench fuzz clean web serve-web web-tools bench-web bench-web-open site-picture
+.PHONY: deps configure build run test sanitize bench fuzz clean web serve-web web-tools bench-web bench-web-open site-picture docs
 
 deps:
 	@sh cmake/install-deps.sh
@@ -96,6 +96,11 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done
+
+# The README's table of the programs and docs/names.md's of the Turkish
+# names, written from programs.json and web/glossary.json.
+docs:
+	@node web/doc_tables.mjs
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-web build-web-cmake

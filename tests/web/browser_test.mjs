@@ -81,15 +81,6 @@ if (group === 'demo') {
 }
 
 if (group === 'index') {
-  test("the README's table of what the mouse does is programs.json's", () => {
-    const table = {};
-    for (const line of fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8').split('\n')) {
-      const m = /^\| `([a-z_]+)` \| ([^|]+) \|$/.exec(line);
-      if (m) table[m[1]] = m[2].replaceAll('`', '');
-    }
-    assert.deepEqual(table, Object.fromEntries(programNames.map((name) => [name, mouseLine(name)])));
-  });
-
   test('index.html: the programs of programs.json, each with its picture, its page and its mouse line', async () => {
     const page = await site.browser.newPage();
     const requests = [];

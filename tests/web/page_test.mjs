@@ -11,8 +11,7 @@
 //   node page_test.mjs output    bspline_edit's adds and removes in #output
 //   node page_test.mjs legend    a legend button presses its menu box
 //   node page_test.mjs links     NAME.html#FILE:LINE, and the line numbers
-//   node page_test.mjs names     the glossary in the panel, on hover, and in
-//                                the README
+//   node page_test.mjs names     the glossary in the panel and on hover
 //   node page_test.mjs axe       no page breaks axe-core's WCAG A/AA and
 //                                best-practice rules
 //   node page_test.mjs csp       every page carries its Content-Security-
@@ -396,16 +395,6 @@ if (group === 'links') {
 
 if (group === 'names') {
   const glossary = JSON.parse(fs.readFileSync(path.join(sourceDir, 'web', 'glossary.json'), 'utf8')).names;
-
-  test("the README's table of names is the glossary's", () => {
-    const readme = fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8').split('\n');
-    const rows = [];
-    for (const line of readme) {
-      const m = /^\| `([A-Za-z_]+)` \| \*([^*]+)\* \| ([^|]+) \|$/.exec(line);
-      if (m) rows.push([m[1], m[2], m[3].trim()]);
-    }
-    assert.deepEqual(rows, glossary);
-  });
 
   test('each page lists the names its code uses, and the code shows their meaning on hover', async () => {
     const program = await open('surface_view');
