@@ -251,7 +251,7 @@ if (group === 'pass') {
     }
   });
 
-  test('the link carries &compare-pass, and opens the session compared', async () => {
+  test('the link carries &compare-pass, and opens the session compared; &compare with no edit is said', async () => {
     const program = await comparedPage(cases[0]);
     const { page } = program;
     await page.click('#copy-link');
@@ -265,6 +265,14 @@ if (group === 'pass') {
     await page.waitForFunction(() => document.getElementById('compare-count').value !== '');
     assert.equal(await page.$eval('#compare-pass', (b) => b.checked), true);
     assert.equal(await page.$eval('#compare-count', (o) => o.value), words);
+    // &compare with no edits to run: said, and nothing compared.
+    await page.goto(link.replace('&compare-pass', '&compare'));
+    await page.reload();
+    await page.waitForFunction(() => window.bgiRun && bgiRun.paused && !document.getElementById('stepping').hidden);
+    await program.settled();
+    assert.match(await page.$eval('#compare-count', (o) => o.value), /^No edit runs/);
+    assert.deepEqual(await page.$eval('#compare', (b) => [b.checked, b.closest('label').hidden]), [false, true]);
+    assert.equal(await page.$eval('#comparing', (s) => s.hidden), true);
     await page.close();
   });
 }

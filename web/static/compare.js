@@ -271,7 +271,11 @@ registerPauseView({
   pause() {
     // #compare is there while an edit runs.
     programBox.closest('label').hidden = !step.run.edited;
-    if (!step.run.edited) programBox.checked = false;
+    if (!step.run.edited && programBox.checked) {
+      // A link's &compare without edits that run (or that built).
+      programBox.checked = false;
+      countText.value = 'No edit runs: there is no shipped program to compare it with.';
+    }
     if (modeOn()) compare();
   },
   step(k) {
