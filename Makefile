@@ -51,14 +51,16 @@ web-tools: build web
 # Each page in headless chromium against the bare page (bench/web_bench.mjs),
 # then dragged on a device six times slower (bench/web_slow.sh, root), a
 # worker's pictures posted as rows, drawn into an OffscreenCanvas and posted
-# to a screen worker that owns it (bench/web_canvas.mjs), and an edit's
-# first and warm Runs in both browsers (bench/web_edit.mjs).
+# to a screen worker that owns it (bench/web_canvas.mjs), an edit's
+# first and warm Runs in both browsers (bench/web_edit.mjs), and the press
+# of #compare and #compare-pass to the comparison shown (bench/web_compare.mjs).
 bench-web: web-tools
 	@$(WEB_TEST_ENV) node bench/web_bench.mjs
 	@$(WEB_TEST_ENV) sh bench/web_slow.sh
 	@$(WEB_TEST_ENV) node bench/web_canvas.mjs
 	@$(WEB_TEST_ENV) node bench/web_edit.mjs
 	@$(WEB_TEST_ENV) BGI_BROWSER=firefox node bench/web_edit.mjs
+	@$(WEB_TEST_ENV) node bench/web_compare.mjs
 
 # How long each page takes to open with its code panel and without (bench/web_open.mjs).
 bench-web-open: web-tools

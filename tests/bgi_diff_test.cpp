@@ -218,4 +218,21 @@ TEST(Diff, ThePictureMarksThePixelsThatDifferOverTheSecondPageDimmed) {
     EXPECT_EQ(b.px[5][700], 0x000055u);
 }
 
+// The page's JSON of a comparison: the counts, the box, where the passes
+// part and every entry as three ints, in order.
+TEST(Diff, TheComparisonsJsonCarriesEveryEntry) {
+    const bgi::CallDiff d = align(letters("abc"), letters("axcd"));
+    bgi::PixelDiff p;
+    p.count = 7, p.left = 1, p.top = 2, p.right = 30, p.bottom = 40;
+    std::string json;
+    bgi::comparison_json(d, p, json);
+    EXPECT_EQ(entries(d), "=1.1 ~2.2 =3.3 +4");
+    EXPECT_EQ(json,
+              "{\"pixels\":7,\"box\":[1,2,30,40],\"first\":2,\"same\":2,\"added\":1,\"removed\":0,\"changed\":1,"
+              "\"entries\":[0,1,1,3,2,2,0,3,3,1,0,4]}");
+    bgi::comparison_json(align(letters(""), letters("")), bgi::PixelDiff{}, json);
+    EXPECT_EQ(json, "{\"pixels\":0,\"box\":[800,600,-1,-1],\"first\":0,\"same\":0,\"added\":0,\"removed\":0,"
+                    "\"changed\":0,\"entries\":[]}");
+}
+
 }  // namespace

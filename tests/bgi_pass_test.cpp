@@ -222,12 +222,14 @@ TEST(KeptPass, APassShownElsewhereIsDropped) {
     EXPECT_EQ(bgi::kept_pass().calls.back().kind, Call::Line);
 }
 
-// After two passes of a scene (both buffers have their size), further
-// passes of it allocate nothing.
+// After three passes of a scene (the first starts from another test's
+// colours, so the buffers of the pass drawn, the pass kept and the pass
+// before it all have their size), further passes of it allocate nothing.
 TEST(KeptPass, NoAllocationOncePassesHaveTheirSize) {
     SurfaceMesh mesh;
     boya = true;
     auto pass = [&] { keep_one_pass([&] { SahneCiz(mesh); }); };
+    pass();
     pass();
     pass();
     const long long before = allocations;
@@ -246,6 +248,144 @@ TEST(KeptPass, NoAllocationOncePassesHaveTheirSize) {
     pass();
     ask();
     EXPECT_EQ(allocations, asked);
+    boya = false;
+}
+
+// The pass before the kept one is the latest that made other calls: a pass
+// of the very drawing calls in the same colours (on the other page, as the
+// programs alternate, or from another colour that it sets before drawing)
+// leaves it; one with a call, a corner or a colour drawn with changed moves
+// it on.
+TEST(KeptPass, ThePassBeforeIsTheLatestThatMadeOtherCalls) {
+    bgi::keep_passes(true);
+    int tri[] = {10, 10, 200, 40, 60, 300};
+    // lead: the colour in force before the pass; set: the colour it sets
+    // before its fillpoly, or -1 for none.
+    auto pass = [&](int page, int x, int corner, int lead, int set) {
+        setcolor(lead);
+        setactivepage(page);
+        clearviewport();
+        line(x, 0, x, 99);
+        tri[2] = corner;
+        if (set >= 0) setcolor(set);
+        fillpoly(3, tri);
+        setvisualpage(page);
+    };
+    // The x of a pass's line, -1 for none.
+    auto line_x = [](const bgi::KeptPass& p) {
+        for (const Call& c : p.calls)
+            if (c.kind == Call::Line) return c.a[0];
+        return -1;
+    };
+    struct Case {
+        int page, x, corner, lead, set;
+        int kept_x, before_x;  // before_x -2: whatever came before
+        int before_lead;       // the colour in force before the pass before, -1 unchecked
+    };
+    const Case cases[] = {
+        {1, 3, 200, WHITE, -1, 3, -2, -1},
+        {0, 5, 200, WHITE, -1, 5, 3, WHITE},
+        {1, 5, 200, WHITE, -1, 5, 3, WHITE},   // the same calls on the other page
+        {0, 7, 200, WHITE, -1, 7, 5, WHITE},   // a line moved
+        {1, 7, 200, WHITE, -1, 7, 5, WHITE},   // the same again: the picture has settled
+        {0, 7, 210, WHITE, -1, 7, 7, WHITE},   // a corner moved
+        {1, 7, 210, RED, -1, 7, 7, WHITE},     // the colour the line is drawn with
+        {0, 7, 210, RED, RED, 7, 7, WHITE},    // the same colours, one set again
+        {1, 7, 210, GREEN, RED, 7, 7, RED},    // the line's colour again
+        {0, 7, 210, BLUE, GREEN, 7, 7, GREEN}, // both colours
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        pass(c.page, c.x, c.corner, c.lead, c.set);
+        EXPECT_EQ(line_x(bgi::kept_pass()), c.kept_x);
+        if (c.before_x != -2) {
+            EXPECT_EQ(line_x(bgi::pass_before()), c.before_x);
+        }
+        if (c.before_lead >= 0) {
+            EXPECT_EQ(bgi::pass_before().start.colour, c.before_lead);
+        }
+    }
+    EXPECT_TRUE(bgi::same_calls(bgi::kept_pass(), bgi::kept_pass()));
+    EXPECT_FALSE(bgi::same_calls(bgi::kept_pass(), bgi::pass_before()));
+    // Its prefixes are drawn as the kept pass's are: at its end the page it
+    // showed, its line green.
+    static Page step;
+    bgi::draw_prefix(bgi::pass_before(), 99, step);
+    EXPECT_EQ(step.px[50][7], bgi::colour_rgb(GREEN));
+    EXPECT_EQ(step.px[50][5], 0u);
+}
+
+// A pass handed to another program's layer as words and read back draws
+// every step as the kept pass does; words that are not a pass (cut short,
+// too long, a kind or a page that is none, corners outside the pool) are
+// refused, and leave an empty pass.
+TEST(KeptPass, APassAsWordsReadsBackAsThePass) {
+    SurfaceMesh mesh;
+    boya = true;
+    first_pass();
+    keep_one_pass([&] { SahneCiz(mesh); });
+    boya = false;
+    std::vector<std::int32_t> words;
+    bgi::pass_words(bgi::kept_pass(), words);
+    static bgi::KeptPass read;
+    ASSERT_TRUE(bgi::read_pass_words(words.data(), words.size(), read));
+    EXPECT_TRUE(bgi::same_calls(read, bgi::kept_pass()));
+    EXPECT_EQ(read.corners, bgi::kept_pass().corners);
+    static Page mine, theirs;
+    const int n = bgi::kept_drawing_count();
+    for (int k : {0, 1, n / 2, n}) {
+        SCOPED_TRACE(k);
+        bgi::draw_kept_prefix(k, mine);
+        bgi::draw_prefix(read, k, theirs);
+        EXPECT_EQ(difference(mine, theirs), "");
+    }
+    std::string json;
+    bgi::pass_json(read, json);
+    EXPECT_NE(json.find("\"file\":\"\",\"line\":0"), std::string::npos);
+
+    // The fillpoly's words: the first call with corners.
+    const std::size_t polygon = 7 + 7 * std::size_t(nth_call(bgi::kept_pass(), Call::Polygon, 0));
+    const std::size_t pool = 7 + 7 * bgi::kept_pass().calls.size();
+    struct Case {
+        const char* what;
+        std::size_t at;  // the word changed, or the words cut to this many when value < -1000000
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"cut short", words.size() - 1, -2000000},
+        {"no head", 3, -2000000},
+        {"more calls than words", 0, 1 << 30},
+        {"a negative count of corners", 1, -4},
+        {"no such page", 2, 4},
+        {"no such kind", 7, 99},
+        {"corners past the pool", polygon + 5, static_cast<std::int32_t>(pool)},
+        {"more corners than the pool", polygon + 6, 1 << 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::int32_t> bad = words;
+        if (c.value < -1000000) bad.resize(c.at);
+        else bad[c.at] = c.value;
+        EXPECT_FALSE(bgi::read_pass_words(bad.data(), bad.size(), read));
+        EXPECT_TRUE(read.calls.empty());
+    }
+}
+
+// Scenes that take turns (fill on and off, as a press on the menu does)
+// keep three passes, and allocate nothing once all three have their size.
+TEST(KeptPass, NoAllocationWhilePassesAndThePassBeforeTakeTurns) {
+    SurfaceMesh mesh;
+    auto pass = [&](bool fill) {
+        boya = fill;
+        keep_one_pass([&] { SahneCiz(mesh); });
+    };
+    // Three buffers and two scenes taking turns: a buffer meets the larger
+    // scene by the fifth pass.
+    for (int i = 0; i < 6; ++i) pass(i % 2 == 0);
+    const long long before = allocations;
+    for (int i = 0; i < 6; ++i) pass(i % 2 == 0);
+    EXPECT_EQ(allocations, before);
+    EXPECT_FALSE(bgi::same_calls(bgi::kept_pass(), bgi::pass_before()));
     boya = false;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "bgi/record/json.h"
+
 namespace bgi {
 
 namespace {
@@ -281,6 +283,37 @@ PixelDiff difference_picture(const Page& a, const Page& b, Page& out) {
         }
     }
     return d;
+}
+
+void comparison_json(const CallDiff& d, const PixelDiff& p, std::string& out) {
+    using namespace json;
+    out.clear();
+    out += "{\"pixels\":";
+    put_int(out, p.count);
+    key(out, "box");
+    const int box[4] = {p.left, p.top, p.right, p.bottom};
+    out += '[';
+    put_ints(out, box, 4);
+    out += ']';
+    key(out, "first");
+    put_int(out, d.first);
+    key(out, "same");
+    put_int(out, d.same);
+    key(out, "added");
+    put_int(out, d.added);
+    key(out, "removed");
+    put_int(out, d.removed);
+    key(out, "changed");
+    put_int(out, d.changed);
+    key(out, "entries");
+    out += '[';
+    for (std::size_t i = 0; i < d.entries.size(); ++i) {
+        const DiffEntry& e = d.entries[i];
+        const int v[3] = {e.change, e.a, e.b};
+        if (i) out += ',';
+        put_ints(out, v, 3);
+    }
+    out += "]}";
 }
 
 }  // namespace bgi

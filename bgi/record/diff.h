@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bgi/raster/page.h"
@@ -86,5 +87,12 @@ constexpr std::uint32_t kDimming = 3;
 // out: page b dimmed, every pixel where it differs from a in
 // kDifferenceMark. out may be a or b.
 PixelDiff difference_picture(const Page& a, const Page& b, Page& out);
+
+// A comparison as JSON, for the page:
+// {"pixels":12,"box":[10,20,30,40],"first":3,"same":5,"added":1,"removed":0,
+//  "changed":1,"entries":[0,1,1,0,2,2,3,3,3,1,0,4,...]}, the entries flat, three
+// ints each: the change (0 same, 1 added, 2 removed, 3 changed, as
+// DiffEntry::Change), k in a and k in b (0 where that pass has none).
+void comparison_json(const CallDiff& d, const PixelDiff& p, std::string& out);
 
 }  // namespace bgi

@@ -14,8 +14,20 @@
 // the browser build turns it on, the tests with keep_passes(true). Each
 // buffer keeps its capacity: once the largest pass has been seen, keeping
 // allocates nothing. The found page is one copy of a page a pass.
+//
+// The pass before the kept one is kept too, so that the page can say what
+// one pass changed: the latest pass shown before it that made other calls.
+// A pass that makes the very drawing calls of the kept pass, in the same
+// colours (the page-picking calls aside, which alternate between the two
+// pages), replaces it and leaves the
+// pass before as it was: such a pass draws the same page as the kept one on
+// the page it clears, and the browser's program rests after one (the
+// picture settled), so the pass before it would always say nothing. Three
+// sets of buffers take turns, so this too allocates nothing once sized.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,18 +59,41 @@ void keep_call(const Call& c, const int* corners, Site at, const CallState& befo
 
 // The pass now shown; empty (no calls, a black found page) until one is kept.
 const KeptPass& kept_pass();
+// The pass before it (see above); empty until two passes have been kept.
+const KeptPass& pass_before();
+// Whether a and b make the same drawing calls, in order, with the same
+// arguments and corners and the same colours in force where they draw with
+// them (the page-picking calls aside, and how the colours came to be).
+bool same_calls(const KeptPass& a, const KeptPass& b);
 // N, its count of drawing calls.
 int kept_drawing_count();
-// The kept pass as a view, for what its calls wrote (writes.h).
+// The kept pass as a view, for what its calls wrote (writes.h); any pass.
 PassView kept_view();
+PassView view_of(const KeptPass& p);
 // The found page with the pass's calls up to and including its k-th drawing
 // call drawn on it (k clamped to 0..N): at 0 the found page, at N the page
-// the pass showed.
+// the pass showed. The same of any pass.
 void draw_kept_prefix(int k, Page& out);
+void draw_prefix(const KeptPass& p, int k, Page& out);
 // The kept pass's drawing calls as a JSON array, one object each:
 // {"name":"fillpoly","args":[4,...],"colour":15,"fill":[1,15],
 //  "file":"surface/surface_render.cpp","line":57,"function":"fill_pass","helper":""}
-// colour and fill as the program passed them, in force at the call.
+// colour and fill as the program passed them, in force at the call. The
+// same of any pass.
 void kept_pass_json(std::string& out);
+void pass_json(const KeptPass& p, std::string& out);
+
+// A pass as words, to hand it to another program's layer (the page's
+// comparison of an edited program with the shipped one, each in its worker):
+// its counts of calls and corners, the state in force at its start, each
+// call (kind, four arguments, where its corners start, how many), the
+// corners, and the found page's pixels. Sites are left out: they are the
+// program's own strings. out keeps its capacity.
+void pass_words(const KeptPass& p, std::vector<std::int32_t>& out);
+// A pass read back from n words into out (its sites empty); false, with
+// out emptied, when the words are not one pass as pass_words writes it (the
+// counts past its end, a kind or a page that is none, corners outside the
+// pool).
+bool read_pass_words(const std::int32_t* words, std::size_t n, KeptPass& out);
 
 }  // namespace bgi

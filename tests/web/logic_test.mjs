@@ -30,8 +30,9 @@ const { emptyView, linkEnd, linkWords, pack, readWords, scriptViewWords, unpack,
   await load('share_link.js');
 const { ProgramExit, errno, wasiImports } = await load('wasi.js');
 const { Program, wasmFunctions } = await load('program.js');
-const { questions, tickImport } = await load('contract.js');
+const { questions, tickImport, wordsRoom } = await load('contract.js');
 const { Screen } = await load('pictures.js');
+const { comparisonWords, firstDifference, partingWrite, readComparison, stepsOf } = await load('comparison.js');
 
 const { WM_LBUTTONDOWN: down, WM_MOUSEMOVE: move, WM_LBUTTONUP: up, KEY, CLOSE } = rules;
 
@@ -124,10 +125,10 @@ function nativeRun(script) {
 
 test("a link's words: the view written and read back, every word of the table", () => {
   const full = viewWith({ call: { k: 1900, text: '1900' }, pixel: { x: 551, y: 200, text: '551,200' }, mark: true,
-    overdraw: true, filter: 'fillpoly(', note: 'Look: the back faces & then the front = 2 passes, 100% é 😀',
+    overdraw: true, compare: true, comparePass: true, filter: 'fillpoly(', note: 'Look: the back faces & then the front = 2 passes, 100% é 😀',
     edits: 'PACKED-edits_0' });
   const end = linkEnd(full);
-  assert.match(end, /^&call=1900&pixel=551,200&mark&overdraw&filter=fillpoly\(&note=Look:%20the%20back/);
+  assert.match(end, /^&call=1900&pixel=551,200&mark&overdraw&compare&compare-pass&filter=fillpoly\(&note=Look:%20the%20back/);
   assert.deepEqual(readWords(end.slice(1).split('&')), { view: full, dropped: [], cut: [] });
   // Every word of the table is written by a view that has it.
   assert.deepEqual(end.slice(1).split('&').map((w) => w.split('=')[0]), linkWords.map((w) => w.name));
@@ -143,6 +144,7 @@ test("a link's word that cannot be read is dropped, and the rest holds", () => {
      [['when=now', `none of ${linkWords.map((w) => w.name).join(', ')}`]]],
     [['pixel=10', 'overdraw'], { overdraw: true }, [['pixel=10', 'not X,Y, two whole numbers']]],
     [['mark=yes', 'note=hi'], { note: 'hi' }, [['mark=yes', 'mark takes no value']]],
+    [['compare=1', 'compare-pass'], { comparePass: true }, [['compare=1', 'compare takes no value']]],
     [['call'], {}, [['call', 'not a call number']]],
     [[`filter=${'x'.repeat(viewBounds.filter + 1)}`, 'filter=line'], { filter: 'line' },
      [[`filter=${'x'.repeat(viewBounds.filter + 1)}`, `longer than ${viewBounds.filter} characters`]]],
@@ -431,8 +433,9 @@ test("the worker answers the program's imports and asks its exports, as web_call
   const answered = [...Object.keys(new Program(null, { host: {} }).imports()), 'bgi_wait'];
   // And the tick of a program built in the page, which binaryen adds to it (build_worker.js).
   assert.deepEqual(answered.sort(), [...listed.import, tickImport].sort());
-  // The questions, and the room an Asyncify program keeps its frames in.
-  assert.deepEqual([...Object.values(questions), 'malloc'].sort(), [...listed.export].sort());
+  // The questions, the room for another program's pass, and the room an
+  // Asyncify program keeps its frames in.
+  assert.deepEqual([...Object.values(questions), wordsRoom, 'malloc'].sort(), [...listed.export].sort());
 });
 
 test("the screen puts the newest run's pictures alone, and answers a read once the pictures it names are on", () => {
@@ -465,4 +468,37 @@ test("the screen puts the newest run's pictures alone, and answers a read once t
     assert.deepEqual(got, expected, name);
     assert.deepEqual(Object.keys(got), Object.keys(expected), `${name}: the order of the answers`);
   }
+});
+
+test("a comparison: the layer's entries read, said, and where each steps; where two histories part", () => {
+  // The layer's JSON of `abc` against `axcd` (bgi_diff_test.cpp has the same).
+  const c = readComparison('{"pixels":1234,"box":[1,2,30,40],"first":2,"same":2,"added":1,"removed":0,"changed":1,' +
+    '"entries":[0,1,1,3,2,2,0,3,3,1,0,4]}');
+  assert.deepEqual(c.entries, [{ change: 'same', call: 1, other: 1 }, { change: 'changed', call: 2, other: 2 },
+    { change: 'same', call: 3, other: 3 }, { change: 'added', call: 4, other: null }]);
+  assert.equal(firstDifference(c.entries), 1);
+  assert.equal(comparisonWords(c, 'the pass before'),
+    'Against the pass before: 1,234 pixels differ, from 1,2 to 30,40; calls: 2 same, 1 added, 0 removed, 1 changed.');
+  const equal = readComparison('{"pixels":0,"box":[800,600,-1,-1],"first":0,"same":1,"added":0,"removed":0,' +
+    '"changed":0,"entries":[0,1,1]}');
+  assert.equal(firstDifference(equal.entries), -1);
+  assert.equal(comparisonWords(equal, 'the shipped program'),
+    'Against the shipped program: the pictures are equal; the calls are the same.');
+  // A removed call steps to the call of this pass before it; none before it, to 0.
+  const removed = [{ change: 'removed', call: null, other: 1 }, { change: 'same', call: 1, other: 2 },
+    { change: 'removed', call: null, other: 3 }, { change: 'added', call: 2, other: null }];
+  assert.deepEqual(stepsOf(removed), [0, 1, 1, 2]);
+
+  // Histories, each write {call, part, after}; the call's words by its number.
+  const words = (w) => `call ${w.call % 10}`;
+  const w = (call, after, part = 'whole') => ({ call, part, after });
+  for (const [these, others, at] of [
+    [[w(1, '#000000'), w(5, '#ff0000')], [w(1, '#000000'), w(5, '#ff0000')], -1],
+    [[w(1, '#000000'), w(15, '#ff0000')], [w(1, '#000000'), w(5, '#ff0000')], -1],   // renumbered, the same call
+    [[w(1, '#000000'), w(5, '#ffff00')], [w(1, '#000000'), w(5, '#ff0000')], 1],     // another colour
+    [[w(1, '#000000'), w(6, '#ff0000')], [w(1, '#000000'), w(5, '#ff0000')], 1],     // another call, the same colour
+    [[w(1, '#000000'), w(5, '#ff0000', 'fill')], [w(1, '#000000'), w(5, '#ff0000', 'outline')], 1],
+    [[w(1, '#000000')], [w(1, '#000000'), w(5, '#ff0000')], 1],                      // a write fewer
+    [[], [], -1],
+  ]) assert.equal(partingWrite(these, others, words), at, JSON.stringify([these, others]));
 });

@@ -543,8 +543,8 @@ if (group === 'paused') {
     bezier_surface: ['pass 2\n', 40, [400, 300]],
   };
 
-  test('paused at 1024 x 768 and 1366 x 768: the canvas, the slider, the call, the pixel, the overdraw scale and ' +
-    'the lit line of code on one screen', async () => {
+  test('paused at 1024 x 768 and 1366 x 768: the canvas, the slider, the call, the pixel, the overdraw scale, ' +
+    'the comparison with the pass before and the lit line of code on one screen', async () => {
     for (const [width, height] of [[1024, 768], [1366, 768]]) {
       for (const [name, [script, k, [x, y]]] of Object.entries(sessions)) {
         const label = `${name} at ${width} x ${height}`;
@@ -574,6 +574,22 @@ if (group === 'paused') {
         found = await boxes(page, ['#canvas', '#step', '#call', '#overdraw-scale', litLine]);
         assert.deepEqual(outside(found), [], `${label}, with the overdraw: on the first screen`);
         await page.screenshot({ path: path.join(shots, `paused-${name}-${width}x${height}-overdraw-${browser}.png`) });
+        // Against the pass before (the overdraw giving way): its count, the
+        // aligned calls and both histories of the pixel with the rest.
+        await page.click('#compare-pass');
+        await page.waitForFunction(() => !document.getElementById('comparing').hidden &&
+          document.querySelector('#pixel .history.other:not([hidden])'));
+        await program.settled();
+        found = await boxes(page, ['#canvas', '#step', '#call', '#compare-count', '#diff-calls', '#pixel .history',
+          '#pixel .history.other', litLine]);
+        assert.deepEqual(outside(found), [], `${label}, against the pass before: on the first screen`);
+        // The code's column changed width, and its long lines wrap anew:
+        // the lit line's mark is still on its own line's row.
+        assert.ok(await page.$eval(litLine, (at) =>
+          at.offsetTop === at.parentElement.querySelectorAll('.lines a')[Number(at.dataset.line) - 1].offsetTop),
+        `${label}: the mark on its line's row`);
+        await page.screenshot({ path: path.join(shots, `paused-${name}-${width}x${height}-compare-${browser}.png`) });
+        await page.click('#compare-pass');
 
         // Said: paused, what the arrows and the slider do, how to go on.
         const said = await program.status();

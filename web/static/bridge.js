@@ -122,6 +122,12 @@ export class ProgramRun extends EventTarget {
   // Asks the program, while it waits, a question of contract.js (by its
   // key in `questions`): a promise of the answer.
   ask(question, ...args) {
+    return this.askWith(null, question, ...args);
+  }
+
+  // The same, handing the program `words` (an ArrayBuffer of int32s, given
+  // over) for the question that takes them.
+  askWith(words, question, ...args) {
     const id = ++this.asked;
     return new Promise((resolve, reject) => {
       if (this.ended) {
@@ -129,7 +135,8 @@ export class ProgramRun extends EventTarget {
         return;
       }
       this.answers.set(id, resolve);
-      this.worker.postMessage({ type: toWorker.ask, id, question: questions[question], args });
+      this.worker.postMessage({ type: toWorker.ask, id, question: questions[question], args, words },
+        words ? [words] : []);
     });
   }
 

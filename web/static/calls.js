@@ -17,6 +17,7 @@
 import { callWords, countWords, entryWords, whereWords } from './words.js';
 import { registerPauseView, step, stepBy } from './stepping.js';
 import { markCurrent } from './pixel.js';
+import { rowMoveTarget, rowsInView, scrollToRow } from './rows.js';
 
 const list = document.getElementById('calls');
 const filter = document.getElementById('calls-filter');
@@ -102,9 +103,7 @@ const rowHeight = () => (row ||= rows()[0]?.getBoundingClientRect().height) || 1
 // stop's, the slider's call's and the one with the focus.
 function fillView() {
   if (listing.order.length === 0) return;
-  const height = rowHeight();
-  const from = Math.max(0, Math.floor(box.scrollTop / height) - margin);
-  const to = Math.min(listing.order.length, Math.ceil((box.scrollTop + box.clientHeight) / height) + margin);
+  const [from, to] = rowsInView(box, rowHeight(), listing.order.length, margin);
   const keep = new Set();
   for (let j = from; j < to; ++j) keep.add(j);
   for (const i of [listing.stop, step.k - 1]) if (listing.rowOf[i] >= 0) keep.add(listing.rowOf[i]);
@@ -153,9 +152,7 @@ function tabStop(i) {
 
 // Scrolls the box alone (never the page) so that row j is in view.
 function reveal(j) {
-  const height = rowHeight(), top = j * height;
-  if (top < box.scrollTop || top + height > box.scrollTop + box.clientHeight)
-    box.scrollTop = top - ((box.clientHeight - height) / 2);
+  scrollToRow(box, j, rowHeight());
   fillView();
 }
 
@@ -172,17 +169,10 @@ function current(k) {
   reveal(j);
 }
 
-// The row that a key in the list moves to from row j.
-function moveTarget(key, j) {
-  const page = Math.max(1, Math.floor(box.clientHeight / rowHeight()) - 1);
-  const by = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page, Home: -j, End: listing.order.length }[key];
-  return by === undefined ? null : Math.max(0, Math.min(listing.order.length - 1, j + by));
-}
-
 list.addEventListener('keydown', (e) => {
   const row = e.target.closest('li[data-call]');
   if (!row || e.ctrlKey || e.metaKey || e.altKey) return;
-  const to = moveTarget(e.key, [...rows()].indexOf(row));
+  const to = rowMoveTarget(e.key, [...rows()].indexOf(row), listing.order.length, box, rowHeight());
   if (to === null) return;
   e.preventDefault();
   tabStop(listing.order[to]);

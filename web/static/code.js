@@ -133,9 +133,6 @@ export function goTo(path, line, inView = false) {
   if (!Number.isInteger(line) || line < 1 || line > count) return false;
   show(file);
   const pre = file.querySelector('pre');
-  // A line's row is as high as its number's link (a long line wraps).
-  const numbers = pre.querySelectorAll('.lines a');
-  const top = numbers[line - 1].offsetTop, height = numbers[line - 1].offsetHeight;
   let at = pre.querySelector('.at');
   if (!at) {
     at = document.createElement('span');
@@ -143,13 +140,31 @@ export function goTo(path, line, inView = false) {
     at.setAttribute('aria-hidden', 'true');
     pre.prepend(at);
   }
-  at.style.top = `${top}px`;
-  at.style.height = `${height}px`;
   at.dataset.line = String(line);
+  const numbers = placeMark(pre);
   // Scroll the file only, never the page around it.
-  pre.scrollTop = top - numbers[0].offsetTop - (inView ? Math.floor(pre.clientHeight / 3) : 0);
+  pre.scrollTop = numbers[line - 1].offsetTop - numbers[0].offsetTop - (inView ? Math.floor(pre.clientHeight / 3) : 0);
   return true;
 }
+
+// The mark on its line's row, which is as high as its number's link (a
+// long line wraps); the line numbers' links.
+function placeMark(pre) {
+  const numbers = pre.querySelectorAll('.lines a');
+  const at = pre.querySelector('.at');
+  const number = at && numbers[Number(at.dataset.line) - 1];
+  // (A file on a hidden tab has no layout: its mark stays where it was.)
+  if (number && number.offsetHeight > 0) {
+    at.style.top = `${number.offsetTop}px`;
+    at.style.height = `${number.offsetHeight}px`;
+  }
+  return numbers;
+}
+
+// A panel made wider or narrower (a layout of the page's own, a view that
+// takes room beside it, the window resized) wraps long lines anew: the
+// mark follows its line.
+if (panel) new ResizeObserver(() => panel.querySelectorAll('pre:has(> .at)').forEach(placeMark)).observe(panel);
 
 panel?.addEventListener('click', (e) => {
   const link = e.target.closest('a[href^="#"]');

@@ -23,7 +23,8 @@ export const toWorker = Object.freeze({
   // played again to just before its end).
   go: 'go',
   // A question about the pass now shown, answered by `answer` with the
-  // same `id`: {id, question, args}; the questions are `questions` below.
+  // same `id`: {id, question, args, words}; the questions are `questions`
+  // below, `words` an ArrayBuffer of int32s for the one that takes them.
   ask: 'ask',
 });
 
@@ -40,10 +41,33 @@ export const questions = Object.freeze({
   heatRgb: 'bgi_heat_rgb',        // (n) -> 0xRRGGBB
   heatSteps: 'bgi_heat_steps',    // () -> count of the heat's colours
   colourRgb: 'bgi_colour_rgb',    // (c) -> 0xRRGGBB
+  // The pass now shown against the pass before it, by the layer's own
+  // alignment (bgi/record/diff.h): the JSON of comparison_json; a
+  // `picture` of the difference follows.
+  comparePass: 'bgi_before_compare',
+  beforePass: 'bgi_before_json',    // () -> the pass before's calls as JSON text
+  beforePixel: 'bgi_before_pixel',  // (x, y) -> a history in the pass before, JSON text
+  // The kept pass handed to another program's worker: its words (an
+  // ArrayBuffer of int32s; bgi/record/pass.h's pass_words).
+  passWords: 'bgi_pass_words',
+  // Another program's pass compared with this one's, as comparePass: `ask`
+  // carries the words as `words`, put in the program's room for them
+  // (bgi_other_room) first; "" when they are not a pass.
+  compareOther: 'bgi_other_compare',
+  otherPixel: 'bgi_other_pixel',    // (x, y) -> a history in the other pass, JSON text
 });
 
+// Where the worker puts an ask's `words` before the question: (n) -> the
+// address of room for n int32s.
+export const wordsRoom = 'bgi_other_room';
+
+// Which questions answer with words: the address of a count n and n int32s
+// after it, copied out as an ArrayBuffer.
+export const wordAnswers = Object.freeze(new Set([questions.passWords]));
+
 // Which questions answer with a string (the address of UTF-8 text ending in 0).
-export const textAnswers = Object.freeze(new Set([questions.pass, questions.pixel]));
+export const textAnswers = Object.freeze(new Set([questions.pass, questions.pixel, questions.comparePass,
+  questions.beforePass, questions.beforePixel, questions.compareOther, questions.otherPixel]));
 
 // The worker to the page.
 export const toPage = Object.freeze({

@@ -8,7 +8,8 @@
 //                 legend's presses; legend.js the menu's state; output.js
 //                 #output; status.js #status and the run's buttons
 //   stepping.js   Pause and the walk through the paused pass, and its views:
-//                 pixel.js, mark.js, overdraw.js, calls.js
+//                 pixel.js, mark.js, overdraw.js, compare.js (#compare-pass),
+//                 calls.js
 //   session.js    the session as a script: save, open, link
 //   address.js    what the address asks for; code.js the code panel,
 //                 names.js a name's meaning in it on a press or a touch
@@ -16,10 +17,11 @@
 //                 editor, edit_state.js the edits, builder.js the build
 //                 worker, build_view.js #build
 // and the pure logic beside them: recording.js, parts.js, keys.js,
-// words.js, share_link.js, pictures.js (what the screen puts), edits.js,
-// diagnostics.js, patch.js, definitions.js, rules.js (the layer's rules,
-// written by the build), contract.js (the messages between the page and
-// its workers: the program's, the screen's and the build's).
+// words.js, comparison.js, rows.js (a long list's rows), share_link.js,
+// pictures.js (what the screen puts), edits.js, diagnostics.js, patch.js,
+// definitions.js, rules.js (the layer's rules, written by the build),
+// contract.js (the messages between the page and its workers: the
+// program's, the screen's and the build's).
 //
 // Each start is a new worker and a new instance of the program, with its
 // globals as they are at its start, drawing through the same screen; the
@@ -37,6 +39,7 @@ import { quoted } from './words.js';
 import * as stepping from './stepping.js';
 import { pick } from './pixel.js';
 import './overdraw.js';
+import * as comparing from './compare.js';
 import './calls.js';
 import './names.js';
 import * as session from './session.js';
@@ -62,6 +65,16 @@ async function compile() {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
+// The shipped program's module, a promise; one that could not be loaded
+// is tried again at the next start.
+function shippedModule() {
+  compiled = compiled || compile().catch((error) => {
+    compiled = null;
+    throw error;
+  });
+  return compiled;
+}
+
 // `module`: the program that runs, an edit's once one is built (null: the shipped one).
 const app = { run: null, start, module: null };
 
@@ -76,12 +89,7 @@ function start(script = null, module = undefined) {
     if (app.run.paused) stepping.goOn(app.run);
     app.run.end({ replaced: true });
   }
-  // A program that could not be loaded is tried again at the next start.
-  compiled = compiled || compile().catch((error) => {
-    compiled = null;
-    throw error;
-  });
-  const run = new ProgramRun({ name, module: app.module ?? compiled, sleeps, script, screen: screenPort() });
+  const run = new ProgramRun({ name, module: app.module ?? shippedModule(), sleeps, script, screen: screenPort() });
   run.edited = app.module !== null;
   app.run = run;
   showMarks(run);
@@ -187,6 +195,7 @@ input.listen(app, { pausedKey: stepping.pausedKey, goOn: () => stepping.goOn(app
 stepping.listen(app);
 session.listen(app);
 editRun.listen(app, { sleeps });
+comparing.listen({ name, sleeps, module: shippedModule });
 
 // For the page's tests and measurements: the run in progress, the step,
 // the edits, and the canvas's picture as the screen holds it (the page's

@@ -6,6 +6,7 @@
 import { colourNames } from './rules.js';
 import { goTo } from './code.js';
 import { callWords, rgbWords } from './words.js';
+import { partingWrite } from './comparison.js';
 import { canvas, canvasPixel } from './screen.js';
 import { registerPauseView, step, stepBy, touchScreen } from './stepping.js';
 import { drawMarks } from './mark.js';
@@ -13,6 +14,19 @@ import { drawMarks } from './mark.js';
 const pixelBox = document.getElementById('pixel');
 const head = pixelBox.querySelector('.pixel-head');
 const history = pixelBox.querySelector('.history');
+// While comparing, the history in the other pass, beside this one's.
+const otherHistory = document.createElement('ol');
+otherHistory.className = 'history other';
+otherHistory.hidden = true;
+history.after(otherHistory);
+// The comparison (compare.js) or null: {others, history(x, y), name,
+// stepOfOther(k)}, the other pass's calls, a promise of a pixel's history
+// there, its name, and the call of this pass that its call k steps to.
+let comparison = null;
+export function setComparison(c) {
+  comparison = c;
+  showPixel();
+}
 // Where Shift and the arrows move from when no pixel is picked.
 const keyStart = { x: 400, y: 300 };
 
@@ -66,32 +80,55 @@ export function markCurrent(list, k) {
   return current;
 }
 
+// Write w of a history as an entry: its call (of `calls`), the colours
+// before and after, and its FILE:LINE.
+function writeEntry(w, calls) {
+  const c = calls[w.call - 1];
+  const item = document.createElement('li');
+  item.dataset.call = String(w.call);
+  item.dataset.before = w.before;
+  item.dataset.after = w.after;
+  const to = document.createElement('button');
+  to.type = 'button';
+  to.className = 'to-call';
+  // A fillpoly's part first: the arguments may be cut short.
+  to.textContent = `${w.call} ${w.part === 'whole' ? '' : `${w.part} of `}${callWords(c)}`;
+  to.title = `Step to call ${w.call}: ${to.textContent}`;
+  item.append(to, ' ', swatch(w.before), ' → ', swatch(w.after), ' ', codeLink(c));
+  return item;
+}
+
 async function showPixel() {
   const { run, pass, picked } = step;
   if (!picked || !pass) return;
-  const [text] = await Promise.all([run.ask('pixel', picked.x, picked.y), paletteOf(run)]);
-  if (text === null || step.pass !== pass) return;
+  const against = comparison;
+  const [text, otherText] = await Promise.all([run.ask('pixel', picked.x, picked.y),
+    against ? against.history(picked.x, picked.y) : null, paletteOf(run)]);
+  if (text === null || step.pass !== pass || against !== comparison) return;
   const h = JSON.parse(text);
   pixelBox.dataset.x = String(h.x);
   pixelBox.dataset.y = String(h.y);
   pixelBox.dataset.found = h.found;
   const writes = h.writes.length === 1 ? '1 call wrote it' : `${h.writes.length} calls wrote it`;
   head.replaceChildren(`Pixel ${h.x}, ${h.y}: found `, swatch(h.found), `; ${writes}.`);
-  history.replaceChildren(...h.writes.map((w) => {
-    const c = pass.calls[w.call - 1];
-    const item = document.createElement('li');
-    item.dataset.call = String(w.call);
-    item.dataset.before = w.before;
-    item.dataset.after = w.after;
-    const to = document.createElement('button');
-    to.type = 'button';
-    to.className = 'to-call';
-    // A fillpoly's part first: the arguments may be cut short.
-    to.textContent = `${w.call} ${w.part === 'whole' ? '' : `${w.part} of `}${callWords(c)}`;
-    to.title = `Step to call ${w.call}: ${to.textContent}`;
-    item.append(to, ' ', swatch(w.before), ' → ', swatch(w.after), ' ', codeLink(c));
-    return item;
-  }));
+  history.replaceChildren(...h.writes.map((w) => writeEntry(w, pass.calls)));
+  otherHistory.hidden = !against || otherText === null;
+  pixelBox.classList.toggle('comparing', !otherHistory.hidden);
+  if (otherHistory.hidden) {
+    otherHistory.replaceChildren();
+  } else {
+    const o = JSON.parse(otherText);
+    otherHistory.replaceChildren(...o.writes.map((w) => writeEntry(w, against.others)));
+    for (const item of history.children) item.dataset.run = 'this';
+    for (const item of otherHistory.children) item.dataset.run = 'other';
+    const words = (w, side) => callWords((side === 'this' ? pass.calls : against.others)[w.call - 1]);
+    const at = partingWrite(h.writes, o.writes, words);
+    for (const item of [history.children[at], otherHistory.children[at]]) item?.setAttribute('data-first-difference', '');
+    const parting = at < 0 ? 'and the same in both' : `and ${against.name} ${o.writes.length === 1 ? '1 call' :
+      `${o.writes.length} calls`}; they part at write ${at + 1}`;
+    head.replaceChildren(`Pixel ${h.x}, ${h.y}: found `, swatch(h.found), `; ${writes} in this pass, `,
+      `${parting}.`);
+  }
   markCurrent(history, step.k);
   drawMarks();
 }
@@ -114,7 +151,9 @@ function stepToEntry(e) {
     return;
   }
   const item = e.target.closest('li[data-call]');
-  if (item && step.pass) stepBy(Number(item.dataset.call));
+  if (!item || !step.pass) return;
+  const k = Number(item.dataset.call);
+  stepBy(item.dataset.run === 'other' ? comparison.stepOfOther(k) : k);
 }
 pixelBox.addEventListener('click', stepToEntry);
 

@@ -4,7 +4,7 @@
 // carry the moment and the view. No DOM. The page's "Copy link" and the
 // build's demo links on the index (web/site.mjs, under node) both pack here.
 //
-//   NAME.html#script=PACKED&call=K&pixel=X,Y&mark&overdraw&filter=TEXT&note=TEXT&edits=PACKED
+//   NAME.html#script=PACKED&call=K&pixel=X,Y&mark&overdraw&compare&compare-pass&filter=TEXT&note=TEXT&edits=PACKED
 //
 // The words are the entries of linkWords, in any order, each at most once;
 // a word is NAME (a switch) or NAME=VALUE, its value percent-encoded. A
@@ -64,8 +64,9 @@ export const viewBounds = Object.freeze({ note: 300, filter: 100 });
 // What a link holds besides its script: the moment (`call` {k, text} and
 // `pixel` {x, y, text}, either null: the session paused on the pass after
 // the script, at call k, pixel x, y picked) and the view (#mark, #overdraw,
-// the calls' filter, the teacher's note).
-export const emptyView = () => ({ call: null, pixel: null, mark: false, overdraw: false, filter: '', note: '', edits: null });
+// #compare, #compare-pass, the calls' filter, the teacher's note).
+export const emptyView = () => ({ call: null, pixel: null, mark: false, overdraw: false, compare: false,
+  comparePass: false, filter: '', note: '', edits: null });
 
 const characters = (text) => [...text].length;
 
@@ -103,6 +104,16 @@ export const linkWords = Object.freeze([
     name: 'overdraw',
     read: (value, view) => (value === null ? (view.overdraw = true, null) : 'overdraw takes no value'),
     write: (view) => view.overdraw || null,
+  },
+  {
+    name: 'compare',
+    read: (value, view) => (value === null ? (view.compare = true, null) : 'compare takes no value'),
+    write: (view) => view.compare || null,
+  },
+  {
+    name: 'compare-pass',
+    read: (value, view) => (value === null ? (view.comparePass = true, null) : 'compare-pass takes no value'),
+    write: (view) => view.comparePass || null,
   },
   {
     name: 'filter',

@@ -9,7 +9,7 @@
 // tells the page what the program did, by the messages of contract.js.
 // While the program waits, the page's questions about the pass now shown
 // are asked of it straight.
-import { questions, stuckAfter, textAnswers, toPage, toScreen, toWorker } from './contract.js';
+import { questions, stuckAfter, textAnswers, toPage, toScreen, toWorker, wordAnswers, wordsRoom } from './contract.js';
 import { Program, wasmFunctions } from './program.js';
 
 const post = (type, fields = {}, transfer = []) => self.postMessage({ type, ...fields }, transfer);
@@ -101,7 +101,18 @@ self.onmessage = async ({ data }) => {
       break;
     case toWorker.ask: {
       if (!questionNames.has(data.question)) throw new Error(`no question ${data.question}`);
-      const value = program.call(data.question, data.args, textAnswers.has(data.question));
+      if (data.words) {
+        const given = new Int32Array(data.words);
+        const room = program.call(wordsRoom, [given.length], false);
+        new Int32Array(program.memory.buffer, room, given.length).set(given);
+      }
+      let value = program.call(data.question, data.args, textAnswers.has(data.question));
+      if (wordAnswers.has(data.question)) {
+        const count = new Int32Array(program.memory.buffer, value, 1)[0];
+        value = new Int32Array(program.memory.buffer, value + 4, count).slice().buffer;
+        post(toPage.answer, { id: data.id, value, pictures }, [value]);
+        break;
+      }
       post(toPage.answer, { id: data.id, value, pictures });
       break;
     }
