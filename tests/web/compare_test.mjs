@@ -259,15 +259,15 @@ if (group === 'pass') {
     const link = await page.$eval('#share-link', (l) => l.value);
     assert.match(link, /&compare-pass(&|$)/);
     const words = await page.$eval('#compare-count', (o) => o.value);
+    await page.goto('about:blank');
     await page.goto(link);
-    await page.reload();
     await page.waitForFunction(() => window.bgiRun && bgiRun.paused && !document.getElementById('comparing').hidden);
     await page.waitForFunction(() => document.getElementById('compare-count').value !== '');
     assert.equal(await page.$eval('#compare-pass', (b) => b.checked), true);
     assert.equal(await page.$eval('#compare-count', (o) => o.value), words);
     // &compare with no edits to run: said, and nothing compared.
+    await page.goto('about:blank');
     await page.goto(link.replace('&compare-pass', '&compare'));
-    await page.reload();
     await page.waitForFunction(() => window.bgiRun && bgiRun.paused && !document.getElementById('stepping').hidden);
     await program.settled();
     assert.match(await page.$eval('#compare-count', (o) => o.value), /^No edit runs/);
@@ -300,8 +300,11 @@ if (group === 'program') {
         const sources = document.getElementById('code').dataset.sources;
         return [await pack(s), await pack(JSON.stringify({ sources, files: { [f]: t } }))];
       }, session, file, edited.get(file));
-      await page.goto(`${program.page.url().split('#')[0]}#script=${script}&edits=${packed}&pixel=551,200&compare`);
-      await page.reload();
+      // The link opened as a new page (a change of the address's hash alone
+      // would start opening it here, and a reload cut that short).
+      const link = `${program.page.url().split('#')[0]}#script=${script}&edits=${packed}&pixel=551,200&compare`;
+      await page.goto('about:blank');
+      await page.goto(link);
       await page.waitForFunction(() => window.bgiRun && bgiRun.edited && bgiRun.paused &&
         !document.getElementById('comparing').hidden, { timeout: 150000 });
       await program.settled();
