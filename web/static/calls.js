@@ -17,7 +17,7 @@
 import { callWords, countWords, entryWords, whereWords } from './words.js';
 import { registerPauseView, step, stepBy } from './stepping.js';
 import { markCurrent } from './pixel.js';
-import { rowMoveTarget, rowsInView, scrollToRow } from './rows.js';
+import { emptyRow, fillRow, rowMoveTarget, rowsInView, scrollToRow } from './rows.js';
 
 const list = document.getElementById('calls');
 const filter = document.getElementById('calls-filter');
@@ -73,24 +73,12 @@ function fill(j) {
   if (listing.filled.has(j)) return;
   const i = listing.order[j];
   const c = listing.pass.calls[i];
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.tabIndex = i === listing.stop ? 0 : -1;
-  const words = document.createElement('span');
-  words.className = 'words';
-  words.textContent = `${i + 1} ${callWords(c)}`;
-  const where = document.createElement('span');
-  where.className = 'where';
-  where.textContent = whereWords(c);
-  button.append(words, ' ', where);
-  rows()[j].append(button);
-  rows()[j].removeAttribute('aria-hidden');
+  fillRow(rows()[j], `${i + 1} ${callWords(c)}`, whereWords(c), i === listing.stop ? 0 : -1);
   listing.filled.add(j);
 }
 
 function empty(j) {
-  rows()[j].replaceChildren();
-  rows()[j].setAttribute('aria-hidden', 'true');
+  emptyRow(rows()[j]);
   listing.filled.delete(j);
 }
 

@@ -24,7 +24,7 @@ import { comparisonWords, firstDifference, readComparison, stepsOf } from './com
 import { callWords, whereWords } from './words.js';
 import { registerPauseView, step, stepBy } from './stepping.js';
 import { markCurrent, setComparison } from './pixel.js';
-import { rowMoveTarget, rowsInView, scrollToRow } from './rows.js';
+import { emptyRow, fillRow, rowMoveTarget, rowsInView, scrollToRow } from './rows.js';
 
 const programBox = document.getElementById('compare');
 const passBox = document.getElementById('compare-pass');
@@ -52,28 +52,17 @@ function fill(j) {
   if (shown.filled.has(j)) return;
   const e = shown.entries[j];
   const mine = e.call && shown.calls[e.call - 1], theirs = e.other && shown.others[e.other - 1];
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.tabIndex = j === shown.stop ? 0 : -1;
-  const words = document.createElement('span');
-  words.className = 'words';
-  const where = document.createElement('span');
-  where.className = 'where';
   const c = mine || theirs;
   const numbers = e.change === 'changed' ? `${e.call} (was ${e.other})` : String(e.call ?? `(was ${e.other})`);
-  words.textContent = `${signs[e.change]} ${numbers} ${callWords(c)}`;
-  if (e.change === 'changed') where.textContent = `${whereWords(mine)}; was ${callWords(theirs)} ${whereWords(theirs)}`;
-  else where.textContent = whereWords(c);
-  button.title = `${e.change}: ${words.textContent}`;
-  button.append(words, ' ', where);
-  rows()[j].append(button);
-  rows()[j].removeAttribute('aria-hidden');
+  const words = `${signs[e.change]} ${numbers} ${callWords(c)}`;
+  const where = e.change === 'changed' ? `${whereWords(mine)}; was ${callWords(theirs)} ${whereWords(theirs)}`
+    : whereWords(c);
+  fillRow(rows()[j], words, where, j === shown.stop ? 0 : -1).title = `${e.change}: ${words}`;
   shown.filled.add(j);
 }
 
 function empty(j) {
-  rows()[j].replaceChildren();
-  rows()[j].setAttribute('aria-hidden', 'true');
+  emptyRow(rows()[j]);
   shown.filled.delete(j);
 }
 

@@ -1,6 +1,31 @@
 // rows.js - a long list kept quick: its entries rows of one height in a
 // box that scrolls, only those in view filled (calls.js, compare.js). What
-// both ask of the box and the keys, with the row's height given.
+// both ask of the box and the keys, with the row's height given, and how a
+// row is filled and emptied.
+
+// Row `row` filled with its button of two lines, a call in words and where
+// it is; the button.
+export function fillRow(row, words, where, tabIndex) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.tabIndex = tabIndex;
+  const wordsLine = document.createElement('span');
+  wordsLine.className = 'words';
+  wordsLine.textContent = words;
+  const whereLine = document.createElement('span');
+  whereLine.className = 'where';
+  whereLine.textContent = where;
+  button.append(wordsLine, ' ', whereLine);
+  row.append(button);
+  row.removeAttribute('aria-hidden');
+  return button;
+}
+
+// Row `row` emptied: a blank, nothing to read.
+export function emptyRow(row) {
+  row.replaceChildren();
+  row.setAttribute('aria-hidden', 'true');
+}
 
 // The rows in the box's view, with `margin` more at each end: [from, to).
 export function rowsInView(box, height, count, margin) {
