@@ -70,6 +70,14 @@ export const emptyView = () => ({ call: null, pixel: null, mark: false, overdraw
 
 const characters = (text) => [...text].length;
 
+// A word that is a switch of the view, on when present: its name and the
+// view's field.
+const switchWord = (name, field) => ({
+  name,
+  read: (value, view) => (value === null ? (view[field] = true, null) : `${name} takes no value`),
+  write: (view) => view[field] || null,
+});
+
 // The link's words. Each: its name; `read(value)` sets its part of a view
 // from the value (null for a switch) and returns null, or returns why it
 // cannot; `write(view)` gives its value (true for a switch that is on), or
@@ -95,26 +103,10 @@ export const linkWords = Object.freeze([
     },
     write: (view) => (view.pixel === null ? null : `${view.pixel.x},${view.pixel.y}`),
   },
-  {
-    name: 'mark',
-    read: (value, view) => (value === null ? (view.mark = true, null) : 'mark takes no value'),
-    write: (view) => view.mark || null,
-  },
-  {
-    name: 'overdraw',
-    read: (value, view) => (value === null ? (view.overdraw = true, null) : 'overdraw takes no value'),
-    write: (view) => view.overdraw || null,
-  },
-  {
-    name: 'compare',
-    read: (value, view) => (value === null ? (view.compare = true, null) : 'compare takes no value'),
-    write: (view) => view.compare || null,
-  },
-  {
-    name: 'compare-pass',
-    read: (value, view) => (value === null ? (view.comparePass = true, null) : 'compare-pass takes no value'),
-    write: (view) => view.comparePass || null,
-  },
+  switchWord('mark', 'mark'),
+  switchWord('overdraw', 'overdraw'),
+  switchWord('compare', 'compare'),
+  switchWord('compare-pass', 'comparePass'),
   {
     name: 'filter',
     read: (value, view) => {
