@@ -166,6 +166,7 @@ after(() => site.close());
 
 if (group === 'table') {
   test(`${name}: each edit, pasted and run in the page, draws what the same edit built natively draws`, async () => {
+    assert.ok(table[name], `${name} has no edits in the table at the top of ${path.basename(process.argv[1])}`);
     // The program's first gestures, less a double-click (whose time a loaded machine may stretch).
     const moves = programEntry(name).gestures.first.filter((g) => !g.startsWith('double ')).map((g) => {
       const [verb, ...numbers] = g.split(' ');
