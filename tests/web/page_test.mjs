@@ -577,18 +577,25 @@ if (group === 'paused') {
         // Against the pass before (the overdraw giving way): its count, the
         // aligned calls and both histories of the pixel with the rest.
         await page.click('#compare-pass');
-        await page.waitForFunction(() => !document.getElementById('comparing').hidden &&
-          document.querySelector('#pixel .history.other:not([hidden])'));
-        await program.settled();
-        found = await boxes(page, ['#canvas', '#step', '#call', '#compare-count', '#diff-calls', '#pixel .history',
-          '#pixel .history.other', litLine]);
-        assert.deepEqual(outside(found), [], `${label}, against the pass before: on the first screen`);
-        // The code's column changed width, and its long lines wrap anew:
-        // the lit line's mark is still on its own line's row.
-        assert.ok(await page.$eval(litLine, (at) =>
-          at.offsetTop === at.parentElement.querySelectorAll('.lines a')[Number(at.dataset.line) - 1].offsetTop),
-        `${label}: the mark on its line's row`);
-        await page.screenshot({ path: path.join(shots, `paused-${name}-${width}x${height}-compare-${browser}.png`) });
+        if (script.includes('down ')) {
+          await page.waitForFunction(() => !document.getElementById('comparing').hidden &&
+            document.querySelector('#pixel .history.other:not([hidden])'));
+          await program.settled();
+          found = await boxes(page, ['#canvas', '#step', '#call', '#compare-count', '#diff-calls', '#pixel .history',
+            '#pixel .history.other', litLine]);
+          assert.deepEqual(outside(found), [], `${label}, against the pass before: on the first screen`);
+          // The code's column changed width, and its long lines wrap anew:
+          // the lit line's mark is still on its own line's row.
+          assert.ok(await page.$eval(litLine, (at) =>
+            at.offsetTop === at.parentElement.querySelectorAll('.lines a')[Number(at.dataset.line) - 1].offsetTop),
+          `${label}: the mark on its line's row`);
+          await page.screenshot({ path: path.join(shots, `paused-${name}-${width}x${height}-compare-${browser}.png`) });
+        } else {
+          // A session without a gesture: every pass drew the same.
+          await page.waitForFunction(() => /could not be compared/.test(document.getElementById('compare-count').value));
+          assert.match(await page.$eval('#compare-count', (o) => o.value), /every pass so far drew the same/);
+          assert.equal(await page.$eval('#comparing', (s) => s.hidden), true, `${label}: nothing listed`);
+        }
         await page.click('#compare-pass');
 
         // Said: paused, what the arrows and the slider do, how to go on.

@@ -172,8 +172,11 @@ const modes = {
     box: passBox,
     what: 'the pass before',
     async compare(run) {
-      const [text, others] = await Promise.all([run.ask('comparePass'), run.ask('beforePass')]);
-      return { text, others };
+      // Where every pass so far drew the same, there is none to compare
+      // with (an empty pass would have all of this one's calls added).
+      const others = await run.ask('beforePass');
+      if (others === '[]') return { why: 'every pass so far drew the same' };
+      return { text: await run.ask('comparePass'), others };
     },
     history: (run, x, y) => run.ask('beforePixel', x, y),
   },
